@@ -1,0 +1,62 @@
+# The two commands a newcomer needs:
+#   make run    builds the program and starts it in a ready demo home directory
+#   make test   builds everything and runs every test
+# Other targets: make build, make asan (tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer), make fuzz FUZZ_SECONDS=60, make bench.
+
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+JOBS       ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+DEMO       ?= $(BUILD)/demo-home
+
+.PHONY: all deps build run test asan fuzz fuzz-brief bench clean
+
+all: build
+
+deps:
+	@scripts/deps.sh
+
+$(BUILD)/build.ninja:
+	@scripts/deps.sh
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: $(BUILD)/build.ninja
+	@ninja -C $(BUILD) --quiet
+
+run: build
+	@scripts/demo-home.sh $(BUILD) $(DEMO)
+	cd $(DEMO) && exec $(abspath $(BUILD))/quillor
+
+test: build fuzz-brief
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+$(ASAN_BUILD)/build.ninja:
+	@scripts/deps.sh
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLOR_SANITIZE=ON -DQUILLOR_BENCH=OFF
+
+asan: $(ASAN_BUILD)/build.ninja
+	@ninja -C $(ASAN_BUILD) --quiet
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+$(FUZZ_BUILD)/build.ninja:
+	@scripts/deps.sh
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQUILLOR_FUZZ=ON -DQUILLOR_TESTS=OFF -DQUILLOR_BENCH=OFF
+
+# Each fuzz target for FUZZ_SECONDS seconds.
+fuzz: $(FUZZ_BUILD)/build.ninja
+	@ninja -C $(FUZZ_BUILD) --quiet
+	@scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Each fuzz target for a few seconds, as part of the tests.
+fuzz-brief: $(FUZZ_BUILD)/build.ninja
+	@ninja -C $(FUZZ_BUILD) --quiet
+	@scripts/fuzz.sh $(FUZZ_BUILD) 5
+
+bench: build
+	@scripts/bench.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
