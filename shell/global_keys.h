@@ -1,0 +1,26 @@
+// The global keys the menu driver offers in every menu, connected through
+// one table of hooks so that the driver does not depend on the modules
+// behind them. A hook left null makes its key do nothing.
+//
+// installGlobalKeys (shell/global_keys.cpp) fills the table at start-up from
+// the modules that exist: connecting a new one is one line there. Tests may
+// set the hooks directly.
+#pragma once
+#include <cstdint>
+
+struct GlobalKeyHooks {
+    void (*showHelp)(int topic) = nullptr;  // F1, Alt-H; topic -1 gives the "no help" message
+    void (*showCalendar)() = nullptr;       // F2, Alt-C
+    void (*openNotepad)() = nullptr;        // F3, Alt-N
+    int (*changeEnvironment)() = nullptr;   // F9, Alt-E: 0 or REPAINT_DESKTOP
+};
+
+GlobalKeyHooks& globalKeyHooks();
+
+// Connect the help, calendar, notepad and environment modules.
+void installGlobalKeys();
+
+// While the critical-error handler's alert is up, the keys that would enter
+// the database (F2/Alt-C, F3/Alt-N, F9/Alt-E) are refused with a beep.
+void setDatabaseKeysRefused(bool refused);
+bool databaseKeysRefused();
