@@ -1,0 +1,325 @@
+// Record files.
+//
+// Layout (integers little-endian):
+//
+//   offset  width  field
+//        0      2  magic          0x1248 (bytes 48 12)
+//        2      2  record length  L, unsigned: payload bytes per record
+//        4      4  live count     signed: records in use
+//        8      4  deleted count  signed: slots on the free chain
+//       12      4  first free     signed: head of the free chain, 0 = empty
+//       16      4  slot count     signed: slots in the file, live and deleted
+//       20    ...  slots          slot count x (1 + L) bytes
+//
+//   slot n (from 1) starts at 20 + (n - 1) x (L + 1):
+//        0      1  status         ' ' live, '*' deleted
+//        1      L  payload        in a deleted slot the first four bytes are
+//                                 the next slot of the free chain (0 ends it)
+//
+// The file is exactly 20 + slot count x (L + 1) bytes long, and
+// slot count = live count + deleted count. The free chain is last-deleted
+// first. Deleting the last slot cuts the file instead of chaining the slot.
+#include "db/record_file.h"
+
+#include <cstring>
+
+#include "platform/dosfs.h"
+
+namespace db {
+
+namespace {
+
+struct RecordFileState {
+    int16_t lastError = recerr::None;
+};
+RecordFileState state;
+
+constexpr int kMagicAt = 0, kLengthAt = 2, kLiveAt = 4, kDeletedAt = 8,
+              kFirstFreeAt = 12, kSlotsAt = 16;
+constexpr uint8_t kLive = ' ', kDeleted = '*';
+// DOS file offsets are 32-bit.
+constexpr int64_t kMaxOffset = 0x7FFFFFFF;
+
+int fail(int16_t code) {
+    state.lastError = code;
+    return -1;
+}
+
+uint16_t get16(const uint8_t* at) { return uint16_t(at[0] | (at[1] << 8)); }
+int32_t get32(const uint8_t* at) {
+    return int32_t(uint32_t(at[0]) | (uint32_t(at[1]) << 8) | (uint32_t(at[2]) << 16) |
+                   (uint32_t(at[3]) << 24));
+}
+void put16(uint8_t* at, uint16_t v) {
+    at[0] = uint8_t(v);
+    at[1] = uint8_t(v >> 8);
+}
+void put32(uint8_t* at, int32_t value) {
+    uint32_t v = uint32_t(value);
+    for (int i = 0; i < 4; ++i) at[i] = uint8_t(v >> (8 * i));
+}
+
+void setLive(RecordFile& f, int32_t v) { put32(f.header + kLiveAt, v); }
+void setDeleted(RecordFile& f, int32_t v) { put32(f.header + kDeletedAt, v); }
+void setFirstFree(RecordFile& f, int32_t v) { put32(f.header + kFirstFreeAt, v); }
+void setSlots(RecordFile& f, int32_t v) { put32(f.header + kSlotsAt, v); }
+
+int64_t slotOffset(const RecordFile& f, int32_t n) {
+    return kRecordFileHeaderSize + int64_t(n - 1) * (int64_t(f.recordLength()) + 1);
+}
+
+// Seeks to slot n's status byte; n must lie in 1..slots.
+int seekSlot(RecordFile& f, int32_t n) {
+    if (n < 1 || n > f.slotCount()) return fail(recerr::SeekFailed);
+    int64_t offset = slotOffset(f, n);
+    if (offset > kMaxOffset) return fail(recerr::SeekFailed);
+    if (platform::dosSeek(f.handle, long(offset), platform::kSeekSet) != long(offset))
+        return fail(recerr::SeekFailed);
+    return 0;
+}
+
+// Looks at slot n: reads its status byte, leaving the position at the first
+// payload byte.
+int lookAtSlot(RecordFile& f, int32_t n, uint8_t& status) {
+    if (!f.isOpen()) return fail(recerr::BadState);
+    if (seekSlot(f, n) != 0) return -1;
+    if (platform::dosRead(f.handle, &status, 1) != 1) return fail(recerr::ReadFailed);
+    return 0;
+}
+
+// Writes slot n's status byte, leaving the position at the first payload byte.
+int writeStatus(RecordFile& f, int32_t n, uint8_t status) {
+    if (!f.isOpen() || n < 1 || n > f.slotCount()) return fail(recerr::BadState);
+    if (seekSlot(f, n) != 0) return -1;
+    f.dirty = true;
+    if (platform::dosWrite(f.handle, &status, 1) != 1) return fail(recerr::WriteFailed);
+    return 0;
+}
+
+// Writes the payload at the current position (just after a status byte).
+int writePayload(RecordFile& f, const void* payload) {
+    long length = f.recordLength();
+    f.dirty = true;
+    if (length > 0 && platform::dosWrite(f.handle, payload, length) != length)
+        return fail(recerr::WriteFailed);
+    return 0;
+}
+
+long fileLengthFor(const RecordFile& f, int32_t slots) {
+    return long(kRecordFileHeaderSize + int64_t(slots) * (int64_t(f.recordLength()) + 1));
+}
+
+int setFileLength(RecordFile& f, int32_t slots) {
+    int64_t length = kRecordFileHeaderSize + int64_t(slots) * (int64_t(f.recordLength()) + 1);
+    if (slots < 0 || length > kMaxOffset) return fail(recerr::LengthFailed);
+    f.dirty = true;
+    if (platform::dosSetLength(f.handle, fileLengthFor(f, slots)) != 0)
+        return fail(recerr::LengthFailed);
+    return 0;
+}
+
+int writeHeader(RecordFile& f) {
+    if (platform::dosSeek(f.handle, 0, platform::kSeekSet) != 0) return fail(recerr::SeekFailed);
+    if (platform::dosWrite(f.handle, f.header, kRecordFileHeaderSize) != kRecordFileHeaderSize)
+        return fail(recerr::WriteFailed);
+    return 0;
+}
+
+}  // namespace
+
+uint16_t RecordFile::magic() const { return get16(header + kMagicAt); }
+uint16_t RecordFile::recordLength() const { return get16(header + kLengthAt); }
+int32_t RecordFile::liveCount() const { return get32(header + kLiveAt); }
+int32_t RecordFile::deletedCount() const { return get32(header + kDeletedAt); }
+int32_t RecordFile::firstFree() const { return get32(header + kFirstFreeAt); }
+int32_t RecordFile::slotCount() const { return get32(header + kSlotsAt); }
+
+int16_t RecordFile::lastError() {
+    int16_t code = state.lastError;
+    state.lastError = recerr::None;
+    return code;
+}
+
+int RecordFile::checkPath(const char* path) {
+    platform::EntryStatus status;
+    platform::dosStatus(path, status);
+    switch (status.kind) {
+    case platform::EntryKind::File: return 0;
+    case platform::EntryKind::Directory: return fail(recerr::IsDirectory);
+    default: return fail(recerr::PathMissing);
+    }
+}
+
+int RecordFile::create(const char* path, uint16_t length) {
+    if (checkPath(path) != 0) {
+        if (state.lastError == recerr::IsDirectory) return -1;
+        // Never open a FIFO, device or socket for writing: it can block or
+        // do harm. Only a truly absent entry is created.
+        platform::EntryStatus status;
+        platform::dosStatus(path, status);
+        if (status.kind == platform::EntryKind::Other) return fail(recerr::CreateFailed);
+    } else {
+        platform::dosDelete(path);
+    }
+    int handle = platform::dosCreate(path);
+    if (handle < 0) return fail(recerr::CreateFailed);
+    uint8_t fresh[kRecordFileHeaderSize] = {};
+    put16(fresh + kMagicAt, kRecordFileMagic);
+    put16(fresh + kLengthAt, length);
+    if (platform::dosWrite(handle, fresh, kRecordFileHeaderSize) != kRecordFileHeaderSize) {
+        platform::dosClose(handle);
+        platform::dosDelete(path);
+        return fail(recerr::WriteFailed);
+    }
+    if (platform::dosClose(handle) != 0) {
+        platform::dosDelete(path);
+        return fail(recerr::CloseFailed);
+    }
+    return 0;
+}
+
+int RecordFile::open(const char* path, RecordFile& file) {
+    file.handle = -1;
+    file.dirty = false;
+    put16(file.header + kMagicAt, kRecordFileClosed);
+    if (checkPath(path) != 0) return -1;
+    int handle = platform::dosOpen(path, platform::kOpenReadWrite);
+    if (handle < 0) return fail(recerr::OpenFailed);
+    uint8_t loaded[kRecordFileHeaderSize];
+    if (platform::dosRead(handle, loaded, kRecordFileHeaderSize) != kRecordFileHeaderSize) {
+        platform::dosClose(handle);
+        return fail(recerr::ReadFailed);
+    }
+    if (get16(loaded + kMagicAt) != kRecordFileMagic) {
+        platform::dosClose(handle);
+        return fail(recerr::BadState);
+    }
+    std::memcpy(file.header, loaded, kRecordFileHeaderSize);
+    file.handle = handle;
+    return 0;
+}
+
+int RecordFile::close(RecordFile& file) {
+    if (!file.isOpen()) return fail(recerr::BadState);
+    if (file.dirty && writeHeader(file) != 0) return -1;
+    if (platform::dosClose(file.handle) != 0) return fail(recerr::CloseFailed);
+    put16(file.header + kMagicAt, kRecordFileClosed);
+    file.handle = -1;
+    file.dirty = false;
+    return 0;
+}
+
+int RecordFile::commit(RecordFile& file) {
+    if (!file.isOpen()) return fail(recerr::BadState);
+    if (file.dirty) {
+        if (writeHeader(file) != 0) return -1;
+        file.dirty = false;
+    }
+    if (platform::dosCommit(file.handle) != 0) return fail(recerr::WriteFailed);
+    return 0;
+}
+
+int RecordFile::addRecord(RecordFile& file, int32_t& number, const void* payload) {
+    number = -1;
+    if (!file.isOpen()) return fail(recerr::BadState);
+    int32_t n = file.firstFree();
+    if (n != 0) {
+        if (n < 1 || n > file.slotCount()) return fail(recerr::BadState);
+        uint8_t status = 0;
+        if (lookAtSlot(file, n, status) != 0) return -1;
+        if (status != kDeleted) return fail(recerr::BadState);
+        uint8_t link[4];
+        if (platform::dosRead(file.handle, link, 4) != 4) return fail(recerr::ReadFailed);
+        // The header changes only once the record is stored, so a failed
+        // write leaves the slot on the chain.
+        if (writeStatus(file, n, kLive) != 0 || writePayload(file, payload) != 0) {
+            int16_t code = state.lastError;
+            if (writeStatus(file, n, kDeleted) == 0) platform::dosWrite(file.handle, link, 4);
+            state.lastError = code;
+            return -1;
+        }
+        setFirstFree(file, get32(link));
+        setDeleted(file, file.deletedCount() - 1);
+    } else {
+        int32_t slots = file.slotCount();
+        if (slots == INT32_MAX) return fail(recerr::LengthFailed);
+        setSlots(file, slots + 1);
+        if (setFileLength(file, slots + 1) != 0) {
+            setSlots(file, slots);
+            return -1;
+        }
+        n = slots + 1;
+        if (writeStatus(file, n, kLive) != 0 || writePayload(file, payload) != 0) {
+            int16_t code = state.lastError;
+            setSlots(file, slots);
+            setFileLength(file, slots);
+            state.lastError = code;
+            return -1;
+        }
+    }
+    number = n;
+    file.dirty = true;
+    setLive(file, file.liveCount() + 1);
+    return 0;
+}
+
+int RecordFile::readRecord(RecordFile& file, int32_t number, void* buffer) {
+    uint8_t status = 0;
+    if (lookAtSlot(file, number, status) != 0) return -1;
+    if (status != kLive) return fail(recerr::BadState);
+    long length = file.recordLength();
+    if (length == 0) return 0;
+    long got = platform::dosRead(file.handle, buffer, length);
+    if (got <= 0) return fail(recerr::ReadFailed);
+    // A truncated last record: what was read counts, the rest is zeros
+    // rather than the previous record's bytes.
+    if (got < length) std::memset(static_cast<uint8_t*>(buffer) + got, 0, size_t(length - got));
+    return 0;
+}
+
+int RecordFile::writeRecord(RecordFile& file, int32_t number, const void* payload) {
+    uint8_t status = 0;
+    if (lookAtSlot(file, number, status) != 0) return -1;
+    if (status != kLive) return fail(recerr::BadState);
+    return writePayload(file, payload);
+}
+
+int RecordFile::deleteRecord(RecordFile& file, int32_t number) {
+    uint8_t status = 0;
+    if (lookAtSlot(file, number, status) != 0) return -1;
+    if (status != kLive) return 0;
+    int32_t slots = file.slotCount();
+    if (number == slots) {
+        setSlots(file, slots - 1);
+        if (setFileLength(file, slots - 1) != 0) {
+            setSlots(file, slots);
+            return -1;
+        }
+    } else {
+        if (writeStatus(file, number, kDeleted) != 0) return -1;
+        uint8_t link[4];
+        put32(link, file.firstFree());
+        if (platform::dosWrite(file.handle, link, 4) != 4) return fail(recerr::WriteFailed);
+        setFirstFree(file, number);
+        setDeleted(file, file.deletedCount() + 1);
+    }
+    setLive(file, file.liveCount() - 1);
+    file.dirty = true;
+    return 0;
+}
+
+int RecordFile::removeFile(const char* path) {
+    if (checkPath(path) != 0) {
+        if (state.lastError == recerr::IsDirectory) return -1;
+        return 0;  // nothing to remove (FIFOs and devices are left alone)
+    }
+    if (platform::dosDelete(path) != 0) {
+        int code = platform::dosLastError();
+        if (code == platform::doserr::FileNotFound || code == platform::doserr::PathNotFound)
+            return 0;
+        return fail(recerr::WriteFailed);
+    }
+    return 0;
+}
+
+}  // namespace db
