@@ -10,6 +10,11 @@
 // step moves the clock on (a wait whose deadline passes returns
 // kInputTimeout), and a callback runs (to read the screen mid-dialog).
 // Waits and sleeps never block: sleeping moves the clock on.
+// The script is a time line: a clock step is a pause before the items after
+// it. A wait with a deadline inside a step moves the clock to the deadline
+// and leaves the rest of the step in the script; a sleep uses up steps.
+// keyAvailable takes the items up to the next key or step (so polling loops
+// see keys); keyFlush drops only keys already taken, never script items.
 // When the script is exhausted every key wait returns Esc; after 1000 such
 // reads the process aborts with a message, so a test never hangs.
 #pragma once
@@ -39,6 +44,7 @@ void mouseClick(int button);
 void mouseWheel(int notches);              // positive: down
 void advance(int64_t ms);                  // move the clock on
 void call(std::function<void()> callback);
+void quitSignal();                         // as if HUP or TERM arrived
 std::size_t pending();                     // script items not yet taken
 bool exhausted();                          // a wait found the script empty
 
