@@ -1,0 +1,153 @@
+// The league-file helpers: each call is one open, one record operation and
+// one close of a record file.
+#include "store/league_files.h"
+
+#include "db/record_file.h"
+#include "platform/dosfs.h"
+
+using db::RecordFile;
+
+const char* const kLeagueFileName = "flleague.db";
+const char* const kTeamFileName = "flteams.db";
+const char* const kProTeamFileName = "mlteams.db";
+
+namespace {
+
+// The league is written here first and renamed once it is safely on disk.
+const char* const kLeagueTempName = "flleague.new";
+
+constexpr int kDone = 0, kFailed = 2, kMissing = 3;
+
+// Closes the file; when the header cannot be written the handle is still
+// given back, and the call reports the failure.
+bool closeFile(RecordFile& file) {
+    if (RecordFile::close(file) == 0) return true;
+    if (file.isOpen()) platform::dosClose(file.handle);
+    return false;
+}
+
+template <std::size_t L>
+int loadRecord(const char* path, int32_t number, uint8_t (&record)[L]) {
+    RecordFile file;
+    if (RecordFile::open(path, file) != 0) return kMissing;
+    int status = kDone;
+    // A file of another record length is not one of ours: reading it would
+    // mean reading a different layout (or past the buffer).
+    if (file.recordLength() != L || RecordFile::readRecord(file, number, record) != 0)
+        status = kFailed;
+    closeFile(file);
+    return status;
+}
+
+// Stores `record` as team `number` (record number + 1): rewrites an existing
+// record or appends the next one.
+template <std::size_t L>
+int storeRecord(const char* path, int32_t number, const uint8_t (&record)[L], bool mayCreate) {
+    int probe = probePath(path);
+    if (probe == 7) return kFailed;
+    if (probe != 0) {
+        if (!mayCreate) return kMissing;
+        if (number != 0) return kFailed;  // a new file starts with record 1
+        if (RecordFile::create(path, uint16_t(L)) != 0) return kFailed;
+    }
+    RecordFile file;
+    if (RecordFile::open(path, file) != 0) return kFailed;
+    if (file.recordLength() != L || number < 0 || number >= INT32_MAX) {
+        closeFile(file);
+        return kFailed;
+    }
+    int32_t wanted = number + 1;
+    bool stored = false;
+    if (wanted <= file.slotCount()) {
+        stored = RecordFile::writeRecord(file, wanted, record) == 0;
+    } else if (wanted == file.slotCount() + 1 && file.firstFree() == 0) {
+        // With no deleted slots an add always appends, so the new record
+        // gets exactly the wanted number.
+        int32_t added = 0;
+        stored = RecordFile::addRecord(file, added, record) == 0 && added == wanted;
+    }
+    bool closed = closeFile(file);
+    return stored && closed ? kDone : kFailed;
+}
+
+}  // namespace
+
+int probePath(const char* path) {
+    platform::EntryStatus status;
+    platform::dosStatus(path, status);
+    switch (status.kind) {
+    case platform::EntryKind::File: return 0;
+    case platform::EntryKind::Directory: return 7;
+    default: return kMissing;
+    }
+}
+
+int recordCount(const char* path, int16_t& count) {
+    count = 0;
+    RecordFile file;
+    if (RecordFile::open(path, file) != 0) return kMissing;
+    count = int16_t(uint16_t(uint32_t(file.slotCount()) & 0xFFFF));
+    closeFile(file);
+    return kDone;
+}
+
+int loadLeague(LeagueSettings& league) {
+    uint8_t record[kLeagueRecordLength];
+    int status = loadRecord(kLeagueFileName, 1, record);
+    if (status == kDone) decodeLeague(record, league);
+    return status;
+}
+
+int saveLeague(const LeagueSettings& league) {
+    uint8_t record[kLeagueRecordLength];
+    encodeLeague(league, record);
+    if (probePath(kLeagueFileName) == 7) return kFailed;
+    // A temporary file left by an interrupted save is never the league.
+    if (RecordFile::removeFile(kLeagueTempName) != 0) return kFailed;
+    if (RecordFile::create(kLeagueTempName, kLeagueRecordLength) != 0) return kFailed;
+    RecordFile file;
+    if (RecordFile::open(kLeagueTempName, file) != 0) {
+        RecordFile::removeFile(kLeagueTempName);
+        return kFailed;
+    }
+    int32_t number = 0;
+    bool written = RecordFile::addRecord(file, number, record) == 0 &&
+                   RecordFile::commit(file) == 0;
+    if (!closeFile(file) || !written) {
+        RecordFile::removeFile(kLeagueTempName);
+        return kFailed;
+    }
+    // The new league is on the disk: only now does the old one go.
+    if (probePath(kLeagueFileName) == 0 && platform::dosDelete(kLeagueFileName) != 0) {
+        RecordFile::removeFile(kLeagueTempName);
+        return kFailed;
+    }
+    if (platform::dosRename(kLeagueTempName, kLeagueFileName) != 0) return kFailed;
+    return kDone;
+}
+
+int loadTeam(FantasyTeam& team) {
+    uint8_t record[kFantasyTeamRecordLength];
+    int status = loadRecord(kTeamFileName, int32_t(team.number) + 1, record);
+    if (status == kDone) decodeTeam(record, team);
+    return status;
+}
+
+int saveTeam(const FantasyTeam& team) {
+    uint8_t record[kFantasyTeamRecordLength];
+    encodeTeam(team, record);
+    return storeRecord(kTeamFileName, team.number, record, true);
+}
+
+int loadProTeam(ProTeam& pro) {
+    uint8_t record[kProTeamRecordLength];
+    int status = loadRecord(kProTeamFileName, proTeamRecord(pro), record);
+    if (status == kDone) decodeProTeam(record, pro);
+    return status;
+}
+
+int saveProTeam(const ProTeam& pro) {
+    uint8_t record[kProTeamRecordLength];
+    encodeProTeam(pro, record);
+    return storeRecord(kProTeamFileName, proTeamRecord(pro) - 1, record, false);
+}
