@@ -3,6 +3,11 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/internal/input_events.h"
+#include "platform/internal/key_decoder.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -121,6 +126,48 @@ TEST(MouseAbsent, EveryCallDoesNothing) {
     EXPECT_EQ(dx, 0);
     EXPECT_EQ(dy, 0);
     headless::stop();
+}
+
+}  // namespace
+
+namespace {
+
+// Terminal bytes through the decoder into the driver, with the screen
+// centred at terminal cell (5, 2).
+void terminalSays(const std::string& bytes) {
+    platform::detail::KeyDecoder decoder;
+    std::vector<platform::detail::InputEvent> events;
+    decoder.feed(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0, events);
+    platform::detail::deliverInputEvents(events, 5, 2);
+}
+
+TEST_F(MouseTest, SgrReportsDriveTheEmulatedDriver) {
+    terminalSays("\x1b[<0;16;8M");  // terminal (15, 7) is screen (10, 5)
+    int x, y, dx, dy;
+    EXPECT_EQ(mouseDriverStatus(x, y), 1);
+    EXPECT_EQ(x, 80);
+    EXPECT_EQ(y, 40);
+    EXPECT_EQ(mouseDriverPresses(0), 1);
+    mouseDriverMotion(dx, dy);
+    EXPECT_EQ(dx, -30 * 8);
+    EXPECT_EQ(dy, -7 * 16);
+    terminalSays("\x1b[<32;17;8M\x1b[<0;17;8m\x1b[<65;17;8M");
+    EXPECT_EQ(mouseDriverStatus(x, y), 0);
+    EXPECT_EQ(x, 88);
+    mouseDriverMotion(dx, dy);
+    EXPECT_EQ(dx, 8);
+    EXPECT_EQ(dy, 16);  // the wheel notch
+    terminalSays("\x1b[<2;200;100M");  // beyond the screen: its corner
+    EXPECT_EQ(mouseDriverStatus(x, y), 2);
+    EXPECT_EQ(x, 79 * 8);
+    EXPECT_EQ(y, 24 * 8);
+}
+
+TEST_F(MouseTest, RefusedCharactersBeepAndKeysQueue) {
+    terminalSays("a\xc3\xa9" "b");
+    EXPECT_EQ(headless::beepCount(), 1);
+    EXPECT_EQ(keyRead(), 'a');
+    EXPECT_EQ(keyRead(), 'b');
 }
 
 }  // namespace
