@@ -2,7 +2,7 @@
 // one table of hooks so that the driver does not depend on the modules
 // behind them. A hook left null makes its key do nothing.
 //
-// installGlobalKeys (shell/global_keys.cpp) fills the table at start-up from
+// installGlobalKeys (shell/global_keys_install.cpp) fills the table at start-up from
 // the modules that exist: connecting a new one is one line there. Tests may
 // set the hooks directly.
 #pragma once
@@ -18,7 +18,7 @@ struct GlobalKeyHooks {
 GlobalKeyHooks& globalKeyHooks();
 
 // Connect the help, calendar, notepad and environment modules.
-void installGlobalKeys();
+void installGlobalKeys();  // shell/global_keys_install.cpp
 
 // While the critical-error handler's alert is up, the keys that would enter
 // the database (F2/Alt-C, F3/Alt-N, F9/Alt-E) are refused with a beep.

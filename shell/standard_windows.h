@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 
+#include "shell/environment.h"
 #include "ui/window.h"
 
 // Which standard window (the index into the table below).
@@ -71,6 +72,12 @@ void prepareWindow(int which, int top, int height, const char* title);
 // Write `text` centred on interior row `row` of a window (columns counted
 // as width / 2 - 1 - length / 2 for a framed window).
 void writeCentred(Window* window, int row, const char* text);
+
+// The environment settings the shell's own drawing reads (the shadow, the
+// menu highlight, the snow wait): the record bound here, which start-up binds
+// to environment(); before that a record of defaults.
+EnvironmentSettings& environmentSettings();
+void bindEnvironmentSettings(EnvironmentSettings* settings);
 
 // ------------------------------------------------------------ fatal code
 // 0 when all is well. Start-up and the critical-error handler set it; every
