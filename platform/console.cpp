@@ -22,7 +22,7 @@ void installConsole(ConsoleBackend* console) {
     }
     s.console = console;
     s.keys.clear();
-    s.quit = false;
+    if (console != nullptr) s.quit = 0;  // a stopped console keeps the reason it ended
     s.video.fullRedraw = true;
     mouseInstall(console != nullptr && console->mouse());
 }

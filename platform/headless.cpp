@@ -160,7 +160,7 @@ private:
             platform::present();
             c->callback();
         } else if (std::holds_alternative<QuitItem>(item)) {
-            state().quit = true;
+            state().quit = 1;
         }
     }
 };

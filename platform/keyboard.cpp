@@ -51,6 +51,6 @@ void keyFlush() {
     s.keys.clear();
 }
 
-bool quitRequested() { return state().quit; }
+bool quitRequested() { return state().quit != 0; }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // interface that the terminal and the headless console implement.
 // Internal to platform/: nothing outside this folder includes it.
 #pragma once
+#include <csignal>
 #include <cstdint>
 #include <deque>
 
@@ -70,7 +71,7 @@ struct PlatformState {
     ClockState clock;
     MouseState mouse;
     std::deque<uint8_t> keys;   // decoded PC key codes, oldest first
-    volatile bool quit = false; // HUP or TERM arrived
+    volatile std::sig_atomic_t quit = 0;  // HUP or TERM arrived
     ConsoleBackend* console = nullptr;
 };
 
