@@ -167,7 +167,8 @@ void mouseSetTextPointer(int type, unsigned screenMask, unsigned pointerMask);
 
 // ----------------------------------------------------------------- windows
 // `count` zeroed windows with attribute 0x07 (null when memory is short).
-// Free each (or the first, for count 1) with windowFree.
+// windowFree on the returned pointer frees the whole allocation; with
+// count > 1 release the other windows (windowRelease) first.
 Window* windowAllocate(int count);
 // Lay out, allocate and paint a window over screen columns left..right and
 // rows top..bottom; no shadow when bottom is 24 or right is 79. title may be
