@@ -1,0 +1,81 @@
+// The mlteams.db that ships with the program: the 30 major-league clubs,
+// numbered densely from 00 so that each number names its record.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "db/record_file.h"
+#include "platform/dosfs.h"
+#include "store/league_files.h"
+
+#ifndef QUILLOR_SHIPPED_MLTEAMS
+#error "QUILLOR_SHIPPED_MLTEAMS names the built mlteams.db"
+#endif
+
+namespace {
+
+class ShippedProTeams : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/shipped_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        std::string copy = "cp '" QUILLOR_SHIPPED_MLTEAMS "' '" + dir_ + "/mlteams.db'";
+        ASSERT_EQ(std::system(copy.c_str()), 0);
+        ASSERT_EQ(getcwd(oldDir_, sizeof oldDir_), oldDir_);
+        ASSERT_EQ(chdir(dir_.c_str()), 0);
+        ASSERT_EQ(platform::dosChangeDirectory(dir_.c_str()), 0);
+    }
+    void TearDown() override {
+        ASSERT_EQ(chdir(oldDir_), 0);
+        platform::dosChangeDirectory(oldDir_);
+        std::string cmd = "rm -rf '" + dir_ + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    std::string dir_;
+    char oldDir_[4096];
+};
+
+TEST_F(ShippedProTeams, ThirtyClubsFifteenInEachLeague) {
+    db::RecordFile file;
+    ASSERT_EQ(db::RecordFile::open("mlteams.db", file), 0);
+    EXPECT_EQ(file.recordLength(), kProTeamRecordLength);
+    EXPECT_EQ(file.slotCount(), 30);
+    EXPECT_EQ(file.liveCount(), 30);
+    EXPECT_EQ(file.deletedCount(), 0);
+    ASSERT_EQ(db::RecordFile::close(file), 0);
+
+    int16_t count = 0;
+    ASSERT_EQ(recordCount("mlteams.db", count), 0);
+    ASSERT_EQ(count, 30);
+    int perLeague[2] = {0, 0};
+    std::set<std::string> abbreviations, clubs;
+    for (int i = 0; i < count; ++i) {
+        ProTeam pro;
+        std::snprintf(pro.number, sizeof pro.number, "%02d", i % 100);
+        ASSERT_EQ(loadProTeam(pro), 0) << i;
+        char expected[3];
+        std::snprintf(expected, sizeof expected, "%02d", i % 100);
+        EXPECT_STREQ(pro.number, expected);
+        ASSERT_TRUE(pro.league[0] == '0' || pro.league[0] == '1') << i;
+        EXPECT_EQ(pro.league[1], 0);
+        ++perLeague[pro.league[0] - '0'];
+        EXPECT_GT(std::strlen(pro.city), 0u);
+        EXPECT_GT(std::strlen(pro.nickname), 0u);
+        EXPECT_GT(std::strlen(pro.abbreviation), 0u);
+        EXPECT_TRUE(abbreviations.insert(pro.abbreviation).second) << pro.abbreviation;
+        EXPECT_TRUE(clubs.insert(std::string(pro.city) + " " + pro.nickname).second);
+        EXPECT_EQ(pro.reserved, 0);
+    }
+    EXPECT_EQ(perLeague[0], 15);
+    EXPECT_EQ(perLeague[1], 15);
+    EXPECT_TRUE(clubs.count("Sacramento Athletics"));
+    EXPECT_TRUE(clubs.count("Cleveland Guardians"));
+    EXPECT_TRUE(clubs.count("Washington Nationals"));
+}
+
+}  // namespace
