@@ -278,7 +278,8 @@ protected:
         for (int i = 0; i < count; ++i) {
             ProTeam p;
             std::snprintf(p.city, sizeof p.city, "City %d", i);
-            std::snprintf(p.number, sizeof p.number, "%02d", i % 100);
+            p.number[0] = char('0' + i / 10 % 10);
+            p.number[1] = char('0' + i % 10);
             copyText(p.league, "0");
             uint8_t r[kProTeamRecordLength];
             encodeProTeam(p, r);

@@ -55,11 +55,10 @@ TEST_F(ShippedProTeams, ThirtyClubsFifteenInEachLeague) {
     int perLeague[2] = {0, 0};
     std::set<std::string> abbreviations, clubs;
     for (int i = 0; i < count; ++i) {
+        const char expected[3] = {char('0' + i / 10), char('0' + i % 10), 0};
         ProTeam pro;
-        std::snprintf(pro.number, sizeof pro.number, "%02d", i % 100);
+        std::memcpy(pro.number, expected, sizeof expected);
         ASSERT_EQ(loadProTeam(pro), 0) << i;
-        char expected[3];
-        std::snprintf(expected, sizeof expected, "%02d", i % 100);
         EXPECT_STREQ(pro.number, expected);
         ASSERT_TRUE(pro.league[0] == '0' || pro.league[0] == '1') << i;
         EXPECT_EQ(pro.league[1], 0);
