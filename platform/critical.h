@@ -32,7 +32,7 @@ void setCriticalErrorHandler(CriticalErrorHandler handler);
 // Calls that tests can make fail.
 enum class FileCall {
     Open, Create, Read, Write, Seek, SetLength, Close, Commit, Rename, Delete,
-    MakeDirectory, ChangeDirectory, Find, Status, Print, Any
+    MakeDirectory, ChangeDirectory, Find, Status, Print, RemoveDirectory, Any
 };
 
 // Make a chosen call fail with a host errno (EIO, EROFS, ENOSPC, ...): the

@@ -120,6 +120,8 @@ struct FindData {
     int attributes = 0;
     std::string directoryPath;
     std::size_t next = 0;
+    std::string lastKey;  // sort key of the entry returned last
+    int drive = 2;
 };
 int dosFindFirst(const char* pattern, int attributes, FindData& data);
 int dosFindNext(FindData& data);

@@ -66,6 +66,8 @@ void onContinue(int) {
 
 void onStop(int) {
     int saved = errno;
+    // Stopped while a shell command has the terminal: leave its modes alone.
+    bool wasApplied = g.modesApplied != 0;
     restoreTerminalModes();
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
@@ -78,7 +80,7 @@ void onStop(int) {
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     raise(SIGTSTP);  // stops here until the shell continues the program
     sigaction(SIGTSTP, &mine, nullptr);
-    applyTerminalModes();
+    if (wasApplied) applyTerminalModes();
     g.resumed = 1;
     g.resized = 1;  // the window may have changed meanwhile
     errno = saved;

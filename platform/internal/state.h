@@ -5,6 +5,9 @@
 #include <csignal>
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "platform/video.h"
 
@@ -66,10 +69,28 @@ struct MouseState {
     bool changed = false;       // a report arrived since waitInput last said so
 };
 
+// An open DOS handle.
+struct OpenFile {
+    int drive = 2;
+    bool writable = false;
+    std::string hostPath;
+};
+
+struct DosState {
+    int currentDrive = 2;  // C:
+    // Each drive's current directory: its components below the drive's
+    // root, spelled as on disk. Drive C: takes the host's at first use.
+    std::vector<std::string> currentDirectory[26];
+    bool currentDirectoryKnown[26] = {};
+    int lastError = 0;
+    std::map<int, OpenFile> files;  // by handle (the host descriptor)
+};
+
 struct PlatformState {
     VideoState video;
     ClockState clock;
     MouseState mouse;
+    DosState dos;
     std::deque<uint8_t> keys;   // decoded PC key codes, oldest first
     volatile std::sig_atomic_t quit = 0;  // HUP or TERM arrived
     ConsoleBackend* console = nullptr;

@@ -1,0 +1,222 @@
+// DOS file handles: create, open, read, write, seek, change length, commit,
+// close.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/dosfs.h"
+#include "platform/internal/dos_errors.h"
+#include "platform/internal/dos_path.h"
+#include "platform/internal/state.h"
+
+namespace platform {
+
+using detail::failCall;
+using detail::failWith;
+using detail::faultFor;
+using detail::state;
+using detail::succeed;
+
+namespace {
+
+detail::OpenFile* fileOf(int handle) {
+    auto& files = state().dos.files;
+    auto it = files.find(handle);
+    return it == files.end() ? nullptr : &it->second;
+}
+
+// Resolve a path for a call; on failure the DOS error is recorded (and a
+// drive that is not ready raises its critical error).
+bool resolveFor(FileCall call, const char* path, bool writing, detail::ResolvedPath& r) {
+    int e = detail::resolveDosPath(path, r);
+    if (e == doserr::NotReady) {
+        failCall(call, ENOMEDIUM, r.drive, writing);
+        return false;
+    }
+    if (e != 0) {
+        failWith(e);
+        return false;
+    }
+    if (r.hostErrno != 0) {
+        failCall(call, r.hostErrno, r.drive, writing);
+        return false;
+    }
+    if (!r.parentExists) {
+        failWith(doserr::PathNotFound);
+        return false;
+    }
+    return true;
+}
+
+int openRetrying(const std::string& host, int flags, mode_t mode = 0) {
+    int fd;
+    do fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+int registerHandle(int fd, const detail::ResolvedPath& r, bool writable) {
+    state().dos.files[fd] = detail::OpenFile{r.drive, writable, r.host};
+    succeed();
+    return fd;
+}
+
+int createFile(const char* path, bool exclusive) {
+    detail::ResolvedPath r;
+    if (!resolveFor(FileCall::Create, path, true, r)) return -1;
+    if (r.lastExists) {
+        if (exclusive) return failWith(doserr::FileExists);
+        struct stat st {};
+        if (stat(r.host.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return failWith(doserr::AccessDenied);  // a directory, device, FIFO
+    }
+    if (r.components.empty()) return failWith(doserr::AccessDenied);
+    if (int fault = faultFor(FileCall::Create, r.host))
+        return failCall(FileCall::Create, fault, r.drive, true);
+    int flags = O_RDWR | O_CREAT | (exclusive ? O_EXCL : O_TRUNC);
+    int fd = openRetrying(r.host, flags, 0666);
+    if (fd < 0) return failCall(FileCall::Create, errno, r.drive, true);
+    return registerHandle(fd, r, true);
+}
+
+}  // namespace
+
+int dosCreate(const char* path) { return createFile(path, false); }
+int dosCreateNew(const char* path) { return createFile(path, true); }
+
+int dosOpen(const char* path, int mode) {
+    int access = mode & 3;
+    bool writing = access == kOpenWrite || access == kOpenReadWrite;
+    if (access == 3) return failWith(doserr::InvalidFunction);
+    detail::ResolvedPath r;
+    if (!resolveFor(FileCall::Open, path, writing, r)) return -1;
+    if (!r.lastExists || r.components.empty()) return failWith(doserr::FileNotFound);
+    if (int fault = faultFor(FileCall::Open, r.host))
+        return failCall(FileCall::Open, fault, r.drive, writing);
+    int flags = access == kOpenRead ? O_RDONLY : access == kOpenWrite ? O_WRONLY : O_RDWR;
+    // Non-blocking while we make sure it is a regular file: opening a FIFO
+    // would otherwise wait for a writer.
+    int fd = openRetrying(r.host, flags | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENXIO || errno == EISDIR) return failWith(doserr::FileNotFound);
+        return failCall(FileCall::Open, errno, r.drive, writing);
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return failWith(doserr::FileNotFound);
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return registerHandle(fd, r, writing);
+}
+
+int dosClose(int handle) {
+    detail::OpenFile* f = fileOf(handle);
+    if (f == nullptr) return failWith(doserr::InvalidHandle);
+    detail::OpenFile file = *f;
+    state().dos.files.erase(handle);
+    int fault = faultFor(FileCall::Close, file.hostPath);
+    // close() is not retried on EINTR: the descriptor is gone either way.
+    int r = ::close(handle);
+    if (fault != 0) return failCall(FileCall::Close, fault, file.drive, file.writable);
+    if (r != 0 && errno != EINTR) return failCall(FileCall::Close, errno, file.drive, file.writable);
+    succeed();
+    return 0;
+}
+
+long dosRead(int handle, void* buffer, long count) {
+    detail::OpenFile* f = fileOf(handle);
+    if (f == nullptr) return failWith(doserr::InvalidHandle);
+    if (count < 0) return failWith(doserr::InvalidParameter);
+    if (int fault = faultFor(FileCall::Read, f->hostPath))
+        return failCall(FileCall::Read, fault, f->drive, false);
+    char* p = static_cast<char*>(buffer);
+    long done = 0;
+    while (done < count) {
+        ssize_t n = ::read(handle, p + done, std::size_t(count - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return failCall(FileCall::Read, errno, f->drive, false);
+        if (n == 0) break;  // end of file: a short read, not an error
+        done += n;
+    }
+    succeed();
+    return done;
+}
+
+long dosWrite(int handle, const void* buffer, long count) {
+    detail::OpenFile* f = fileOf(handle);
+    if (f == nullptr) return failWith(doserr::InvalidHandle);
+    if (count < 0) return failWith(doserr::InvalidParameter);
+    if (!f->writable) return failWith(doserr::AccessDenied);
+    if (int fault = faultFor(FileCall::Write, f->hostPath))
+        return failCall(FileCall::Write, fault, f->drive, true);
+    const char* p = static_cast<const char*>(buffer);
+    long done = 0;
+    while (done < count) {
+        ssize_t n = ::write(handle, p + done, std::size_t(count - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return failCall(FileCall::Write, errno, f->drive, true);
+        if (n == 0) return failCall(FileCall::Write, ENOSPC, f->drive, true);  // short write
+        done += n;
+    }
+    succeed();
+    return done;
+}
+
+long dosSeek(int handle, long offset, int origin) {
+    detail::OpenFile* f = fileOf(handle);
+    if (f == nullptr) return failWith(doserr::InvalidHandle);
+    int whence = origin == kSeekSet ? SEEK_SET : origin == kSeekCurrent ? SEEK_CUR
+                                                : origin == kSeekEnd   ? SEEK_END
+                                                                       : -1;
+    if (whence < 0) return failWith(doserr::InvalidFunction);
+    if (int fault = faultFor(FileCall::Seek, f->hostPath))
+        return failCall(FileCall::Seek, fault, f->drive, false);
+    off_t r = ::lseek(handle, off_t(offset), whence);
+    if (r < 0) return failCall(FileCall::Seek, errno, f->drive, false);
+    succeed();
+    return long(r);
+}
+
+int dosSetLength(int handle, long length) {
+    detail::OpenFile* f = fileOf(handle);
+    if (f == nullptr) return failWith(doserr::InvalidHandle);
+    if (length < 0) return failWith(doserr::InvalidParameter);
+    if (!f->writable) return failWith(doserr::AccessDenied);
+    if (int fault = faultFor(FileCall::SetLength, f->hostPath))
+        return failCall(FileCall::SetLength, fault, f->drive, true);
+    int r;
+    do r = ::ftruncate(handle, off_t(length));
+    while (r != 0 && errno == EINTR);
+    if (r != 0) return failCall(FileCall::SetLength, errno, f->drive, true);
+    succeed();
+    return 0;
+}
+
+int dosCommit(int handle) {
+    detail::OpenFile* f = fileOf(handle);
+    if (f == nullptr) return failWith(doserr::InvalidHandle);
+    if (int fault = faultFor(FileCall::Commit, f->hostPath))
+        return failCall(FileCall::Commit, fault, f->drive, true);
+    int r;
+    do r = ::fsync(handle);
+    while (r != 0 && errno == EINTR);
+    if (r != 0) return failCall(FileCall::Commit, errno, f->drive, true);
+    succeed();
+    return 0;
+}
+
+long dosFileSize(int handle) {
+    detail::OpenFile* f = fileOf(handle);
+    if (f == nullptr) return failWith(doserr::InvalidHandle);
+    if (int fault = faultFor(FileCall::Status, f->hostPath))
+        return failCall(FileCall::Status, fault, f->drive, false);
+    struct stat st {};
+    if (fstat(handle, &st) != 0) return failCall(FileCall::Status, errno, f->drive, false);
+    succeed();
+    return long(st.st_size);
+}
+
+}  // namespace platform

@@ -1,0 +1,242 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "dos_fixture.h"
+
+namespace {
+
+using namespace platform;
+
+using DosFs = DosFixture;
+
+std::string readAll(int handle) {
+    char buffer[256];
+    long n = dosRead(handle, buffer, sizeof buffer);
+    return n < 0 ? "<error>" : std::string(buffer, std::size_t(n));
+}
+
+TEST_F(DosFs, ComponentsMatchWithoutRegardToCaseExactFirst) {
+    makeDirectory("Yearly");
+    makeFile("Yearly/Player.DB", "player");
+    int h = dosOpen("D:\\YEARLY\\PLAYER.DB", kOpenRead);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(readAll(h), "player");
+    dosClose(h);
+    EXPECT_EQ(hostPath("d:/yearly/player.db"), host("Yearly/Player.DB"));
+
+    makeFile("notes.db", "lower");
+    makeFile("NOTES.DB", "upper");
+    makeFile("Notes.db", "mixed");
+    EXPECT_EQ(hostPath("D:\\Notes.db"), host("Notes.db"));  // exact
+    EXPECT_EQ(hostPath("D:\\notes.DB"), host("NOTES.DB"));  // first in byte order
+}
+
+TEST_F(DosFs, NewEntriesAreLowerCaseAndCreationReusesACaseVariant) {
+    int h = dosCreate("D:\\REPORT.RPT");
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(dosWrite(h, "abc", 3), 3);
+    dosClose(h);
+    EXPECT_TRUE(exists("report.rpt"));
+    h = dosCreate("D:\\Report.Rpt");  // truncates the same file, no twin
+    ASSERT_GE(h, 0);
+    dosClose(h);
+    EXPECT_EQ(contents("report.rpt"), "");
+    EXPECT_FALSE(exists("Report.Rpt"));
+    EXPECT_EQ(dosCreateNew("D:\\REPORT.rpt"), -1);
+    EXPECT_EQ(dosLastError(), doserr::FileExists);
+    EXPECT_EQ(dosMakeDirectory("D:\\YEARLY"), 0);
+    EXPECT_TRUE(exists("yearly"));
+    EXPECT_EQ(hostPath("D:\\NEW\\FILE.TXT"), host("new/file.txt"));
+}
+
+TEST_F(DosFs, OnlyRegularFilesOpen) {
+    makeDirectory("dir");
+    mkfifo(host("pipe").c_str(), 0666);
+    EXPECT_EQ(dosOpen("D:\\DIR", kOpenRead), -1);
+    EXPECT_EQ(dosLastError(), doserr::FileNotFound);
+    EXPECT_EQ(dosOpen("D:\\PIPE", kOpenRead), -1);  // and does not block
+    EXPECT_EQ(dosLastError(), doserr::FileNotFound);
+    EXPECT_EQ(dosOpen("D:\\MISSING", kOpenRead), -1);
+    EXPECT_EQ(dosLastError(), doserr::FileNotFound);
+    EXPECT_EQ(dosOpen("D:\\NODIR\\FILE", kOpenRead), -1);
+    EXPECT_EQ(dosLastError(), doserr::PathNotFound);
+    EXPECT_EQ(dosCreate("D:\\DIR"), -1);
+    EXPECT_EQ(dosLastError(), doserr::AccessDenied);
+    EntryStatus s;
+    EXPECT_EQ(dosStatus("D:\\PIPE", s), 0);
+    EXPECT_EQ(s.kind, EntryKind::Other);
+    EXPECT_FALSE(dosIsFile("D:\\PIPE"));
+    EXPECT_TRUE(dosIsDirectory("D:\\Dir"));
+    EXPECT_EQ(dosStatus("D:\\NOTHERE", s), -1);
+    EXPECT_EQ(s.kind, EntryKind::Missing);
+}
+
+TEST_F(DosFs, HandlesAreCloseOnExecAndReadWriteSeekWork) {
+    int h = dosCreate("D:\\DATA.BIN");
+    ASSERT_GE(h, 0);
+    EXPECT_NE(fcntl(h, F_GETFD) & FD_CLOEXEC, 0);
+    EXPECT_EQ(dosWrite(h, "0123456789", 10), 10);
+    EXPECT_EQ(dosSeek(h, 2, kSeekSet), 2);
+    EXPECT_EQ(dosSeek(h, 3, kSeekCurrent), 5);
+    char b[4] = {};
+    EXPECT_EQ(dosRead(h, b, 3), 3);
+    EXPECT_EQ(std::string(b, 3), "567");
+    EXPECT_EQ(dosSeek(h, -1, kSeekEnd), 9);
+    EXPECT_EQ(dosRead(h, b, 4), 1);  // a short read at the end is no error
+    EXPECT_EQ(dosLastError(), doserr::None);
+    EXPECT_EQ(dosSetLength(h, 20), 0);
+    EXPECT_EQ(dosFileSize(h), 20);
+    EXPECT_EQ(dosCommit(h), 0);
+    EXPECT_EQ(dosClose(h), 0);
+    EXPECT_EQ(dosClose(h), -1);
+    EXPECT_EQ(dosLastError(), doserr::InvalidHandle);
+    h = dosOpen("D:\\DATA.BIN", kOpenRead);
+    EXPECT_EQ(dosWrite(h, "x", 1), -1);
+    EXPECT_EQ(dosLastError(), doserr::AccessDenied);
+    dosClose(h);
+}
+
+TEST_F(DosFs, RenameNeverReplaces) {
+    makeFile("report.rpt", "new");
+    makeFile("REPORT.BAK", "old");
+    EXPECT_EQ(dosRename("D:\\REPORT.RPT", "D:\\report.bak"), -1);
+    EXPECT_EQ(dosLastError(), doserr::FileExists);
+    EXPECT_EQ(contents("REPORT.BAK"), "old");
+    EXPECT_EQ(dosRename("D:\\REPORT.RPT", "D:\\REPORT.OLD"), 0);
+    EXPECT_EQ(contents("report.old"), "new");
+    EXPECT_FALSE(exists("report.rpt"));
+    EXPECT_EQ(dosRename("D:\\MISSING", "D:\\OTHER"), -1);
+    EXPECT_EQ(dosLastError(), doserr::FileNotFound);
+    EXPECT_EQ(dosRename("D:\\REPORT.OLD", "C:\\tmp\\x"), -1);
+    EXPECT_EQ(dosLastError(), doserr::NotSameDevice);
+}
+
+TEST_F(DosFs, DeleteAndRemoveDirectory) {
+    makeFile("Old.Tmp");
+    makeDirectory("Sub");
+    makeFile("Sub/f");
+    EXPECT_EQ(dosDelete("D:\\OLD.TMP"), 0);
+    EXPECT_FALSE(exists("Old.Tmp"));
+    EXPECT_EQ(dosDelete("D:\\OLD.TMP"), -1);
+    EXPECT_EQ(dosLastError(), doserr::FileNotFound);
+    EXPECT_EQ(dosDelete("D:\\SUB"), -1);
+    EXPECT_EQ(dosLastError(), doserr::AccessDenied);
+    EXPECT_EQ(dosRemoveDirectory("D:\\SUB"), -1);  // not empty
+    EXPECT_EQ(dosLastError(), doserr::AccessDenied);
+    EXPECT_EQ(dosDelete("D:\\SUB\\F"), 0);
+    EXPECT_EQ(dosRemoveDirectory("D:\\SUB"), 0);
+    EXPECT_FALSE(exists("Sub"));
+}
+
+TEST_F(DosFs, CurrentDriveAndOneCurrentDirectoryPerDrive) {
+    makeDirectory("Home");
+    makeDirectory("Home/Me");
+    makeFile("Home/Me/envir.dat", "env");
+    ASSERT_TRUE(dosDriveExists(3));
+    EXPECT_EQ(dosCurrentDirectory(3), "D:\\");
+    EXPECT_EQ(dosChangeDirectory("D:\\HOME\\ME"), 0);
+    EXPECT_EQ(dosCurrentDirectory(3), "D:\\Home\\Me");  // spelled as on disk
+    EXPECT_EQ(dosCurrentDrive(), 2);                    // the drive stays
+    EXPECT_EQ(dosSetDrive(3), 0);
+    int h = dosOpen("ENVIR.DAT", kOpenRead);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(readAll(h), "env");
+    dosClose(h);
+    EXPECT_EQ(hostPath("..\\x"), host("Home/x"));
+    EXPECT_EQ(hostPath("\\..\\..\\y"), host("y"));  // never above the root
+    EXPECT_EQ(dosChangeDirectory(".."), 0);
+    EXPECT_EQ(dosCurrentDirectory(3), "D:\\Home");
+    EXPECT_EQ(dosChangeDirectory("NOWHERE"), -1);
+    EXPECT_EQ(dosLastError(), doserr::PathNotFound);
+    EXPECT_EQ(dosChangeDirectory("ME\\ENVIR.DAT"), -1);
+    EXPECT_EQ(dosLastError(), doserr::PathNotFound);
+}
+
+TEST_F(DosFs, DriveCIsTheHostRootAndItsDirectoryTheHosts) {
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    std::string expected = "C:" + std::string(cwd);
+    for (char& c : expected)
+        if (c == '/') c = '\\';
+    if (expected == "C:\\") expected = "C:\\";
+    EXPECT_EQ(dosCurrentDirectory(2), expected);
+    EXPECT_EQ(hostPath("C:\\TMP"), "/tmp");
+    EXPECT_EQ(hostPath(("C:" + root + "/file").c_str()), host("file"));
+}
+
+TEST_F(DosFs, UnmappedDrivesAreNotLegal) {
+    EXPECT_FALSE(dosDriveExists(7));
+    EXPECT_EQ(dosSetDrive(7), -1);
+    EXPECT_EQ(dosLastError(), doserr::InvalidDrive);
+    EXPECT_EQ(dosOpen("H:\\FILE", kOpenRead), -1);
+    EXPECT_EQ(dosLastError(), doserr::InvalidDrive);
+    EXPECT_EQ(dosOpen("1:\\FILE", kOpenRead), -1);
+    EXPECT_EQ(dosLastError(), doserr::InvalidDrive);
+    EXPECT_EQ(hostPath("H:\\FILE"), "");
+    EXPECT_EQ(dosCurrentDirectory(7), "");
+}
+
+TEST_F(DosFs, MappedDriveWithoutItsDirectoryIsNotReady) {
+    setenv("QUILLOR_DRIVE_A", host("floppy").c_str(), 1);
+    std::vector<CriticalError> seen;
+    setCriticalErrorHandler([&](const CriticalError& e) { seen.push_back(e); });
+    EXPECT_TRUE(dosDriveExists(0));
+    EXPECT_EQ(dosSetDrive(0), 0);
+    EXPECT_EQ(dosOpen("A:\\FILE", kOpenRead), -1);
+    EXPECT_EQ(dosLastError(), doserr::NotReady);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].drive, 0);
+    EXPECT_EQ(seen[0].code, 2);
+    EXPECT_TRUE(seen[0].diskError);
+    makeDirectory("floppy");
+    makeFile("floppy/file");
+    int h = dosOpen("FILE", kOpenRead);
+    EXPECT_GE(h, 0);
+    dosClose(h);
+    unsetenv("QUILLOR_DRIVE_A");
+}
+
+TEST_F(DosFs, FindReturnsRegularShortNamesInFoldedOrder) {
+    makeFile("u041394.upd");
+    makeFile("U040694.UPD");
+    makeFile("a.Upd");
+    makeFile("toolongname.upd");
+    makeFile(".hidden.upd");
+    makeFile("other.txt");
+    makeFile("has space.upd");
+    makeDirectory("dir.upd");
+    mkfifo(host("pipe.upd").c_str(), 0666);
+    auto names = [](const char* pattern, int attributes) {
+        std::vector<std::string> found;
+        FindData data;
+        for (int r = dosFindFirst(pattern, attributes, data); r == 0; r = dosFindNext(data))
+            found.push_back(data.name + (data.directory ? "/" : ""));
+        EXPECT_EQ(dosLastError(), doserr::NoMoreFiles);
+        return found;
+    };
+    EXPECT_EQ(names("D:\\*.UPD", 0), (std::vector<std::string>{"a.Upd", "U040694.UPD", "u041394.upd"}));
+    EXPECT_EQ(names("D:\\*.upd", kFindDirectories),
+              (std::vector<std::string>{"a.Upd", "dir.upd/", "U040694.UPD", "u041394.upd"}));
+    EXPECT_EQ(names("D:\\U??????.*", 0), (std::vector<std::string>{"U040694.UPD", "u041394.upd"}));
+    EXPECT_EQ(names("D:\\*", 0).size(), 4u);
+    EXPECT_EQ(names("D:\\*.XYZ", 0).size(), 0u);
+    FindData data;
+    EXPECT_EQ(dosFindFirst("D:\\NODIR\\*.*", 0, data), -1);
+    EXPECT_EQ(dosLastError(), doserr::PathNotFound);
+    EXPECT_EQ(dosFindNext(data), -1);
+}
+
+TEST_F(DosFs, CreatedFilesFollowTheUmask) {
+    mode_t old = umask(027);
+    int h = dosCreate("D:\\MASKED");
+    dosClose(h);
+    umask(old);
+    struct stat st {};
+    ASSERT_EQ(stat(host("masked").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+}  // namespace
