@@ -25,6 +25,7 @@
 // chain fails the operation with reason 20 (never a crash or a hang).
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "db/page_cache.h"
 
@@ -116,8 +117,8 @@ struct IndexFile {
     IndexFile* nextFile = nullptr;
     int openCount = 0;
     PageFile* pages = nullptr;
-    char* path = nullptr;
-    uint64_t device = 0, inode = 0;   // identity of the host file
+    char* path = nullptr;      // as given to open or create
+    std::string identity;      // the host file it resolves to
 };
 
 struct IndexCursor {

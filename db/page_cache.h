@@ -108,7 +108,7 @@ struct PageFile {
     // cleared whenever the buffer is loaded or handed out by newPage. data
     // must be a page returned by getPage/newPage and still pinned.
     static bool isVerified(const uint8_t* data);
-    static void setVerified(uint8_t* data);
+    static void setVerified(uint8_t* data, bool verified = true);
 
     int pageSize() const { return pageSize_; }
     PageCache* cache() const { return cache_; }
