@@ -1,0 +1,212 @@
+// Professional team maintenance: the menu, the form and its two actions.
+#include "league/pro_team_screens.h"
+
+#include "league/form_keys.h"
+#include "league/league_field.h"
+#include "league/maintenance_menu.h"
+#include "pick/pick_list.h"
+#include "shell/standard_windows.h"
+#include "store/league_files.h"
+#include "ui/alert.h"
+#include "ui/fields.h"
+#include "ui/text.h"
+#include "ui/window.h"
+
+namespace {
+
+constexpr int kHelpTopic = 5;
+
+// --------------------------------------------------------------- texts
+const char* const kMenuTitle = " Maintain Professional Teams ";
+const char* const kMenuItems[] = {
+    "1. Change an existing team  ",
+    "2. Add a team to the DB     ",
+    "X. Exit this function       ",
+};
+const int16_t kMenuHotKeys[] = {'1', '2', 'X', -1};
+
+const char* const kAddTitle = " Add a Professional Team ";
+const char* const kChangeTitle = " Change a Professional Team ";
+const char* const kTeamToChange = "Professional Team to CHANGE:";
+const char* const kSaveNew = "Save the NEW|Professional Team?";
+const char* const kSaveChanges = "Save these changes?";
+const char* const kAddedAbbreviation = "XXX";
+
+const char* const kNoFileAtEntry = "[Can't Find Professional Team DB|'mlteams.db'.][Sorry]";
+const char* const kNoFileToAdd = "[Can't Find Professional Teams DB|'mlteams.db'.][Sorry]";
+const char* const kTooMany = "[Can't add another Professional Team!|Already at maximum number.][Sorry]";
+const char* const kSaveNewFailed = "[File problems saving new Professional Team][Sorry]";
+const char* const kSaveChangeFailed = "[File problems saving changed Professional Team][Sorry]";
+
+// --------------------------------------------------------------- form
+constexpr int kPromptColumn = 1;
+constexpr int kValueColumn = 23;
+constexpr int kCityRow = 1;
+constexpr int kNicknameRow = 2;
+constexpr int kLeagueRow = 3;
+constexpr int kFormRows = 3;
+const char* const kTextMask = "____________________";
+const char* const kPrompts[kFormRows] = {"Team's city:", "Nick name:", "League:"};
+const char* const kMasks[kFormRows] = {kTextMask, kTextMask, kLeagueFieldMask};
+
+Window* form() { return standardWindow(formWindow); }
+
+// A club number 0-99 as its two-digit text.
+void setNumber(ProTeam& team, int number) {
+    team.number[0] = char('0' + number / 10 % 10);
+    team.number[1] = char('0' + number % 10);
+    team.number[2] = 0;
+}
+
+int leagueIndex(const ProTeam& team) { return team.league[0] == '1' ? 1 : 0; }
+
+void writeTrimmed(Window* w, int row, const char* text) {
+    char shown[21];
+    copyText(shown, text);
+    trimRight(shown);
+    windowGoto(w, kValueColumn, row);
+    windowPrint(w, shown);
+}
+
+// The number of the next club, or -1 (the alert already shown) when none
+// may be added.
+int nextClubNumber() {
+    int16_t count = 0;
+    if (recordCount(kProTeamFileName, count) != 0) {
+        alert(kHelpTopic, kNoFileToAdd);
+        return -1;
+    }
+    if (count >= kMaxProTeams) {
+        alert(kHelpTopic, kTooMany);
+        return -1;
+    }
+    return count;
+}
+
+void (*const kActions[])() = {changeProfessionalTeam, addProfessionalTeam};
+
+}  // namespace
+
+int16_t proTeamMenu() {
+    int16_t count = 0;
+    if (recordCount(kProTeamFileName, count) != 0) {
+        alert(kHelpTopic, kNoFileAtEntry);
+        setFatalCode(kFatalMissingFile);
+        return 0;
+    }
+    const MaintenanceMenu menu{kMenuTitle, kMenuItems, kMenuHotKeys, 3, kHelpTopic, kActions};
+    return runMaintenanceMenu(menu);
+}
+
+void drawProfessionalTeamForm(const char* title, int rows, bool prompts) {
+    Window* w = form();
+    if (w == nullptr) return;
+    windowClose(w);
+    const int height = rows + 4;
+    int top = (25 - height) / 2 - 1;
+    if (top < 1) top = 1;
+    prepareWindow(formWindow, top, height, title);
+    if (!prompts) return;
+    for (int i = 0; i < kFormRows; ++i) {
+        windowGoto(w, kPromptColumn, i + 1);
+        windowPrint(w, kPrompts[i]);
+        windowGoto(w, kValueColumn, i + 1);
+        windowPrint(w, kMasks[i]);
+    }
+}
+
+void showProfessionalTeam(const ProTeam& team) {
+    Window* w = form();
+    if (w == nullptr) return;
+    writeTrimmed(w, kCityRow, team.city);
+    writeTrimmed(w, kNicknameRow, team.nickname);
+    showLeagueField(w, kValueColumn, kLeagueRow, leagueIndex(team), 0);
+    windowShow(w);
+}
+
+int editProfessionalTeam(ProTeam& team, const char* title) {
+    Window* w = form();
+    if (w == nullptr) return key::Esc;
+    drawProfessionalTeamForm(title, kFormRows, true);
+    showProfessionalTeam(team);
+    const uint16_t cursor = w->flags & WIN_CURSOR_BITS;
+    windowSetCursor(w, WIN_CURSOR_BLOCK);
+
+    int field = kCityRow;
+    int key = 13;
+    for (;;) {
+        if (field == kCityRow || field == kNicknameRow) {
+            char* stored = field == kCityRow ? team.city : team.nickname;
+            char edit[21];
+            copyText(edit, stored);
+            windowGoto(w, kValueColumn, field);
+            key = textField(w, edit, kTextMask, key::F1);
+            if (!keyDiscardsEdit(key)) copyText(stored, edit, sizeof team.city);
+        } else {
+            int league = leagueIndex(team);
+            key = pickLeagueField(w, kValueColumn, kLeagueRow, kHelpTopic, 0, league);
+            if (key == key::AltX) break;  // the whole form is left at once
+            if (key == 13) {
+                team.league[0] = char('0' + league);
+                team.league[1] = 0;
+            }
+            showLeagueField(w, kValueColumn, kLeagueRow, leagueIndex(team), 0);
+            windowShow(w);
+        }
+        if (key == key::Esc || key == key::AltX) break;
+        if (key == key::F1) {
+            showFormHelp(kHelpTopic);
+        } else if (key == key::F2) {
+            showFormCalendar();
+        } else if (key == key::Up) {
+            if (field > kCityRow) --field;
+        } else if (++field > kLeagueRow) {
+            break;
+        }
+    }
+    windowSetCursor(w, cursor);
+    windowShow(w);
+    return key;
+}
+
+void addProfessionalTeam() {
+    const int number = nextClubNumber();
+    if (number < 0) return;
+    ProTeam team;
+    copyText(team.city, "_");
+    copyText(team.nickname, "_");
+    copyText(team.abbreviation, "_");
+    copyText(team.league, "0");
+    team.reserved = 0;
+    setNumber(team, number);
+
+    const int key = editProfessionalTeam(team, kAddTitle);
+    if (key != key::AltX && key != key::Esc && askYesNo(kSaveNew) == 0) {
+        copyText(team.abbreviation, kAddedAbbreviation);
+        if (saveProTeam(team) != 0) alert(kHelpTopic, kSaveNewFailed);
+    }
+    windowClose(form());
+}
+
+void changeProfessionalTeam() {
+    Window* w = form();
+    if (w == nullptr) return;
+    drawProfessionalTeamForm(kChangeTitle, 1, false);
+    writeCentred(w, 1, kTeamToChange);
+    windowShow(w);
+
+    char nickname[kPickItemSize];
+    const int chosen = pickProTeam(nickname, kHelpTopic, "2");
+    bool abandoned = chosen < 0 || chosen > 99;
+    ProTeam team;
+    if (!abandoned) {
+        setNumber(team, chosen);
+        abandoned = loadProTeam(team) != 0;
+        // The record decides where it is saved again, whatever its text says.
+        setNumber(team, chosen);
+    }
+    if (!abandoned) abandoned = editProfessionalTeam(team, kChangeTitle) == key::AltX;
+    if (!abandoned && askYesNo(kSaveChanges) == 0 && saveProTeam(team) != 0)
+        alert(kHelpTopic, kSaveChangeFailed);
+    windowClose(w);
+}
