@@ -5,9 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include <cerrno>
+
 #include "db/index_check.h"
 #include "db/index_file.h"
 #include "index_test_util.h"
+#include "platform/critical.h"
 
 using namespace db;
 using dbtest::ScratchDir;
@@ -302,6 +305,25 @@ TEST_F(IndexTest, ClosedCursorIsRefused) {
     EXPECT_EQ(IndexFile::lastError().reason, idx::NotCursor);
     EXPECT_EQ(IndexFile::lastError().location, 10);
     IndexCursor::close(c);
+}
+
+TEST_F(IndexTest, FailedCommitOrWriteFailsTheFlushAndTheCloseKeepsTheCursor) {
+    IndexCursor* c = IndexFile::create(path.c_str(), nullptr, 64);
+    insert(c, "abc", 1);
+    platform::injectFault(platform::FileCall::Commit, EIO);
+    EXPECT_EQ(IndexCursor::flush(c), -1);
+    EXPECT_EQ(IndexFile::lastError().location, 49);
+    EXPECT_EQ(IndexFile::lastError().reason, idx::FlushFailed);
+    platform::injectFault(platform::FileCall::Write, ENOSPC, 5);
+    EXPECT_EQ(IndexCursor::close(c), -1);
+    platform::clearFaults();
+    int32_t ref;
+    EXPECT_EQ(IndexCursor::find(c, "abc", 3, &ref), 2);  // still open, nothing lost
+    EXPECT_EQ(IndexCursor::close(c), 1);
+    IndexCursor* d = IndexFile::open(path.c_str());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(IndexCursor::find(d, "abc", 3, &ref), 2);
+    IndexCursor::close(d);
 }
 
 TEST(IndexLibrary, InitialiseClampsAndRefusesTwice) {
