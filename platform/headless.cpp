@@ -103,6 +103,41 @@ public:
         }
     }
 
+    // Lines for the command interpreter come from the script's keys up to
+    // Enter; the prompt and the line are kept as the terminal would show them.
+    bool readCookedLine(const char* prompt, std::string& line) override {
+        line.clear();
+        cooked_ += prompt != nullptr ? prompt : "";
+        for (;;) {
+            if (script_.empty()) {
+                exhausted_ = true;
+                if (!line.empty()) cooked_ += line + "\n";
+                return !line.empty();
+            }
+            auto* k = std::get_if<KeyItem>(&script_.front());
+            if (k == nullptr) {
+                if (auto* a = std::get_if<AdvanceItem>(&script_.front())) {
+                    state().clock.drivenMs += a->ms;
+                    script_.pop_front();
+                } else {
+                    take();
+                }
+                continue;
+            }
+            int code = k->code;
+            script_.pop_front();
+            if (code == key::Enter) {
+                cooked_ += line + "\n";
+                return true;
+            }
+            if (code == key::Backspace) {
+                if (!line.empty()) line.pop_back();
+            } else if (code >= 32 && code < 127) {
+                line += char(code);
+            }
+        }
+    }
+
     bool colour() const override { return options_.colour; }
     bool mouse() const override { return options_.mouse; }
 
@@ -117,6 +152,7 @@ public:
     int exhaustedReads_ = 0;
     long idlePolls_ = 0;
     bool exhausted_ = false;
+    std::string cooked_;
 
 private:
     [[noreturn]] static void fail(const char* why) {
@@ -268,5 +304,7 @@ void cursor(int& column, int& row, bool& visible, uint16_t& shape) {
 }
 
 int beepCount() { return active()->beeps_; }
+
+std::string cookedOutput() { return active()->cooked_; }
 
 }  // namespace platform::headless

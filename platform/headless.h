@@ -60,4 +60,9 @@ bool screenContains(std::string_view text);
 void cursor(int& column, int& row, bool& visible, uint16_t& shape);
 int beepCount();
 
+// What the command interpreter's line reading showed (readCommandLine: its
+// prompts and the lines typed, each line ending in '\n'). Its lines come
+// from the script's keys up to Enter; an empty script is end of input.
+std::string cookedOutput();
+
 }  // namespace platform::headless

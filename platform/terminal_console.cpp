@@ -55,6 +55,7 @@ public:
     }
 
     void present(bool full) override {
+        ensureActive();
         handleSignals();
         if (full) writer_.invalidate();
         const auto& v = state().video;
@@ -67,7 +68,7 @@ public:
     void beep() override { send(writer_.caps().bellSequence); }
 
     void wait(int64_t deadlineMs) override {
-        if (handleSignals()) platform::present();
+        if (suspended_ || handleSignals()) platform::present();
         int64_t now = monotonicMs();
         int64_t timeout = deadlineMs < 0 ? -1 : std::max<int64_t>(0, deadlineMs - now);
         if (decoder_.pending()) {
@@ -87,6 +88,7 @@ public:
     }
 
     void poll() override {
+        if (suspended_) platform::present();
         pollfd p{in_, POLLIN, 0};
         while (::poll(&p, 1, 0) > 0 && !state().quit) {
             if (!readInput()) break;
@@ -109,16 +111,42 @@ public:
         detail::removeTerminalSignals();
     }
 
+    // The terminal in its ordinary modes on its normal screen, until the
+    // program next shows something or waits for a key.
     bool suspend() {
-        detail::restoreTerminalModes();
+        if (!suspended_) detail::restoreTerminalModes();
+        suspended_ = true;
         return true;
     }
 
     void resume() {
+        if (!suspended_) return;
+        suspended_ = false;
         detail::applyTerminalModes();
+        decoder_.reset();
         writer_.invalidate();
         updateSize();
         state().video.fullRedraw = true;
+    }
+
+    bool readCookedLine(const char* prompt, std::string& line) override {
+        suspend();
+        line.clear();
+        std::string p = prompt != nullptr ? prompt : "";
+        send(p);
+        for (;;) {
+            if (state().quit) return false;
+            pollfd fd{in_, POLLIN, 0};
+            int r = ::poll(&fd, 1, 250);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) continue;
+            char c;
+            ssize_t n = ::read(in_, &c, 1);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (n <= 0) return !line.empty();  // end of input
+            if (c == '\n') return true;
+            if (c != '\r') line += c;
+        }
     }
 
 private:
@@ -137,6 +165,10 @@ private:
         t.c_cc[VMIN] = 1;
         t.c_cc[VTIME] = 0;
         return t;
+    }
+
+    void ensureActive() {
+        if (suspended_) resume();
     }
 
     // Resize and resume: true when the screen must be drawn again.
@@ -211,6 +243,7 @@ private:
     detail::KeyDecoder decoder_;
     detail::TerminalModes modes_;
     long long bytesSent_ = 0;
+    bool suspended_ = false;  // a shell command has the terminal
 };
 
 TerminalConsole* activeTerminal() { return dynamic_cast<TerminalConsole*>(state().console); }

@@ -35,6 +35,9 @@ public:
     virtual bool colour() const = 0;
     virtual bool mouse() const = 0;
     virtual long long bytesSent() const { return 0; }
+    // Read one line in the terminal's ordinary mode after writing `prompt`
+    // (the command interpreter). False at end of input.
+    virtual bool readCookedLine(const char* prompt, std::string& line) = 0;
     // Give the display back (restore the terminal). Called once, before
     // the backend is destroyed.
     virtual void shutdown() {}

@@ -187,7 +187,8 @@ TEST(KeyDecoder, ArbitraryBytesNeverStickOrCrash) {
         std::string noise;
         for (int i = 0; i < 12; ++i) {
             seed = seed * 1103515245 + 12345;
-            noise += char("\x1b[O<;0159~MmAP$^\xc3\xa9x"[(seed >> 16) % 22]);
+            static const char kBytes[] = "\x1b[O<;0159~MmAP$^\xc3\xa9x";
+            noise += kBytes[(seed >> 16) % (sizeof kBytes - 1)];
         }
         decode(noise);
     }
