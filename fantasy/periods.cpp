@@ -1,0 +1,39 @@
+// Look-ups of the compiled periods in the stats table.
+#include "fantasy/periods.h"
+
+#include "store/tables.h"
+#include "ui/text.h"
+
+void lastCompiledPeriod(PeriodMark& mark) {
+    StatsTable& stats = tables().stats;
+    StatsRecord record{};
+    if (stats.table != nullptr && db::Table::last(stats.table, stats.period) == 1 &&
+        statsRecord(record, stats.period, RECORD_READ) == 0) {
+        mark.index = textToInt(record.Period);
+        copyText(mark.date, record.Date);
+        return;
+    }
+    char today[kDateTextSize];
+    todayText(today);
+    int year = (today[4] - '0') * 10 + (today[5] - '0');
+    year = year == 0 ? 99 : year - 1;
+    today[4] = char('0' + year / 10);
+    today[5] = char('0' + year % 10);
+    weekStart(today);
+    mark.index = -1;
+    copyText(mark.date, today);
+}
+
+bool isDateCompiled(PeriodMark& mark) {
+    StatsTable& stats = tables().stats;
+    if (stats.table == nullptr || db::Table::first(stats.table, stats.period) != 1) return false;
+    StatsRecord record{};
+    do {
+        if (statsRecord(record, stats.period, RECORD_READ) != 0) continue;
+        if (dateDifference(record.Date, mark.date) == 0) {
+            mark.index = textToInt(record.Period);
+            return true;
+        }
+    } while (db::Table::next(stats.table, stats.period) == 1);
+    return false;
+}

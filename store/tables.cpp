@@ -1,0 +1,256 @@
+// Opening, repairing and closing the season's tables, and their record
+// operations.
+#include "store/tables.h"
+
+#include <cctype>
+
+#include "platform/dosfs.h"
+#include "shell/environment.h"
+#include "store/player_list.h"
+#include "ui/alert.h"
+#include "ui/text.h"
+#include "ui/window.h"
+
+namespace {
+
+Tables shared;
+// Set while a start after an unclean run rebuilds every index file.
+bool rebuildEveryIndex = false;
+
+constexpr int kMaxSlots = 47;
+constexpr std::size_t kTablePathSize = kPathFieldSize + 16;
+
+void tablePath(const TableSchema& schema, char (&path)[kTablePathSize]) {
+    copyText(path, environment().yearlyDirectory);
+    appendText(path, schema.name);
+}
+
+bool sameName(const char* a, const char* b) {
+    for (; *a != 0 && *b != 0; ++a, ++b)
+        if (std::tolower(static_cast<unsigned char>(*a)) !=
+            std::tolower(static_cast<unsigned char>(*b)))
+            return false;
+    return *a == *b;
+}
+
+// The data file holds a table of exactly the schema's fields: anything else
+// (another table copied over it) must not be opened as this one.
+bool fieldsMatch(db::Table* table, const TableSchema& schema) {
+    const char* const* names = db::Table::fieldNames(table);
+    if (names == nullptr) return false;
+    int i = 0;
+    for (; names[i] != nullptr && schema.fields[i] != nullptr; ++i)
+        if (!sameName(names[i], schema.fields[i])) return false;
+    return names[i] == nullptr && schema.fields[i] == nullptr;
+}
+
+// A new index file with every index of the schema, built from the records.
+int writeIndexes(db::Table* table, const TableSchema& schema) {
+    keyFlush();
+    if (db::Table::rebuildIndexFile(table, schema.pageSize, 1) != 1) return -1;
+    for (int i = 0; i < schema.indexCount; ++i) {
+        keyFlush();
+        if (db::Table::defineIndex(table, schema.indexes[i].name, schema.indexes[i].keys) != 1)
+            return -1;
+    }
+    return 0;
+}
+
+void showCorruptedAlert(const TableSchema& schema) {
+    if (schema.alertName == nullptr) return;
+    char text[96];
+    copyText(text, "[Your ");
+    appendText(text, schema.alertName);
+    appendText(text, " DB index file is corrupted!|Re-writing it.][Ok]");
+    alert(-2, text);
+}
+
+// Open one table into `table` and its index handles into `slots` (schema
+// order). 0 or -1; on failure the table is closed and every handle null.
+int openTable(const TableSchema& schema, db::Table*& table, db::Index** const* slots) {
+    if (table != nullptr && !rebuildEveryIndex) return 0;
+    keyFlush();
+    char path[kTablePathSize];
+    tablePath(schema, path);
+
+    db::Table* t = table;
+    bool repair = rebuildEveryIndex;
+    if (t == nullptr) {
+        t = db::Table::open(path);
+        const int error = db::Table::error();
+        if (t == nullptr) {
+            // Only a data file that is not there may be made anew; one that
+            // exists but will not open holds the season and stays untouched.
+            if (db::Table::checkPath(path) != db::kDataFileMissing) return -1;
+            keyFlush();
+            t = db::Table::create(path, schema.pageSize, schema.fields);
+            if (t == nullptr) return -1;
+            if (writeIndexes(t, schema) != 0) {
+                db::Table::close(t);
+                db::Table::removeFiles(path);
+                return -1;
+            }
+            repair = false;
+        } else if (!fieldsMatch(t, schema)) {
+            db::Table::close(t);
+            return -1;
+        } else if (error != 0 && !repair) {
+            showCorruptedAlert(schema);
+            repair = true;
+        }
+    }
+    table = nullptr;
+    for (int i = 0; i < schema.indexCount; ++i) *slots[i] = nullptr;
+    if (repair && writeIndexes(t, schema) != 0) {
+        db::Table::close(t);
+        return -1;
+    }
+    // A recompile that never ended leaves its temporary index behind.
+    if (db::Table::index(t, "Temp") != nullptr) db::Table::dropIndex(t, "Temp");
+
+    for (int i = 0; i < schema.indexCount; ++i) {
+        *slots[i] = db::Table::index(t, schema.indexes[i].name);
+        if (*slots[i] == nullptr) {
+            for (int j = 0; j < schema.indexCount; ++j) *slots[j] = nullptr;
+            db::Table::close(t);
+            return -1;
+        }
+    }
+    table = t;
+    return 0;
+}
+
+// The notepad's table is not kept open; after an unclean run its index file
+// is rebuilt here too. When that fails only the index file goes, so the
+// notepad rebuilds it when it next opens the table.
+void rebuildNotesIndex() {
+    char path[kTablePathSize];
+    tablePath(kNotesSchema, path);
+    if (db::Table::checkPath(path) != db::kDataFileExists) return;
+    db::Table* t = db::Table::open(path);
+    if (t == nullptr) return;
+    if (!fieldsMatch(t, kNotesSchema)) {
+        db::Table::close(t);
+        return;
+    }
+    const bool ok = writeIndexes(t, kNotesSchema) == 0;
+    db::Table::close(t);
+    if (!ok) {
+        appendText(path, ".IDX");
+        platform::dosDelete(path);
+    }
+}
+
+// The record operations share one routine over the slots of the layout.
+int recordOperation(db::Table* table, const TableSchema& schema, char* buffer,
+                    db::Index* index, int operation) {
+    keyFlush();
+    if (table == nullptr) return -1;
+    char* slots[kMaxSlots];
+    int offset = 0;
+    for (int i = 0; i < schema.fieldCount; ++i) {
+        slots[i] = buffer + offset;
+        offset += schema.widths[i];
+    }
+    auto terminated = [&] {
+        for (int i = 0; i < schema.fieldCount; ++i) {
+            int n = 0;
+            while (n < schema.widths[i] && slots[i][n] != 0) ++n;
+            if (n == schema.widths[i]) return false;
+        }
+        return true;
+    };
+    switch (operation) {
+    case RECORD_ADD:
+        if (!terminated()) return -1;
+        return db::Table::addRecord(table, nullptr, slots) == 1 ? 0 : -1;
+    case RECORD_DELETE:
+        return db::Table::deleteRecord(table, index) == 1 ? 0 : -1;
+    case RECORD_UPDATE:
+        if (!terminated()) return -1;
+        if (db::Table::updateRecord(table, index, slots) != 1) return -1;
+        // The index has moved on to the following entry; step back so the
+        // caller's next goes on after the changed record. (The physical
+        // index stays on the record and refuses previous.)
+        db::Table::previous(table, index);
+        return 0;
+    case RECORD_READ:
+        return db::Table::readFields(table, index, slots, schema.widths) == 1 ? 0 : -1;
+    default:
+        return -1;
+    }
+}
+
+}  // namespace
+
+Tables& tables() { return shared; }
+
+int openTables() {
+    Tables& t = shared;
+    db::Index** const farm[] = {&t.farm.id, &t.farm.mlTeam, &t.farm.flTeam};
+    db::Index** const player[] = {&t.player.id, &t.player.mlTeam, &t.player.flTeam,
+                                  &t.player.name, &t.player.status};
+    db::Index** const stats[] = {&t.stats.period, &t.stats.cat, &t.stats.flTeam, &t.stats.date};
+    db::Index** const trans[] = {&t.trans.date, &t.trans.type, &t.trans.flTeam, &t.trans.print};
+    if (openTable(kFarmSchema, t.farm.table, farm) != 0) return -1;
+    if (openTable(kPlayerSchema, t.player.table, player) != 0) return -1;
+    if (openTable(kStatsSchema, t.stats.table, stats) != 0) return -1;
+    if (openTable(kTransSchema, t.trans.table, trans) != 0) return -1;
+    keyFlush();
+    return openPlayerList();
+}
+
+int openTablesRebuildingIndexes() {
+    alert(-2, "[The last session did not end properly.|"
+              "Rebuilding the database index files.][Ok]");
+    rebuildEveryIndex = true;
+    rebuildNotesIndex();
+    int result = deletePlayerList();
+    if (result == 0) result = openTables();
+    rebuildEveryIndex = false;
+    return result;
+}
+
+void closeTables() {
+    db::Table** const all[] = {&shared.farm.table, &shared.player.table, &shared.stats.table,
+                               &shared.trans.table};
+    for (db::Table** table : all) {
+        if (*table != nullptr) db::Table::close(*table);
+    }
+    shared = Tables{};
+}
+
+int farmRecord(FarmRecord& record, db::Index* index, int operation) {
+    return recordOperation(shared.farm.table, kFarmSchema, reinterpret_cast<char*>(&record),
+                           index, operation);
+}
+int playerRecord(PlayerRecord& record, db::Index* index, int operation) {
+    return recordOperation(shared.player.table, kPlayerSchema, reinterpret_cast<char*>(&record),
+                           index, operation);
+}
+int statsRecord(StatsRecord& record, db::Index* index, int operation) {
+    return recordOperation(shared.stats.table, kStatsSchema, reinterpret_cast<char*>(&record),
+                           index, operation);
+}
+int transRecord(TransRecord& record, db::Index* index, int operation) {
+    return recordOperation(shared.trans.table, kTransSchema, reinterpret_cast<char*>(&record),
+                           index, operation);
+}
+
+int seekMatching(db::Table* table, db::Index* index, const char* key) {
+    const char* keys[] = {key, nullptr};
+    return db::Table::seek(table, index, keys) == 2 ? 0 : -1;
+}
+
+int nextMatching(db::Table* table, db::Index* index, const char* key) {
+    const char* keys[] = {key, nullptr};
+    if (db::Table::next(table, index) != 1) return -1;
+    return db::Table::matches(table, index, keys) == 1 ? 0 : -1;
+}
+
+int seekPlayers(db::Index* index, const char* key) {
+    return seekMatching(shared.player.table, index, key);
+}
+int nextMatchingPlayer(db::Index* index, const char* key) {
+    return nextMatching(shared.player.table, index, key);
+}
