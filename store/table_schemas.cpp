@@ -5,7 +5,7 @@
 namespace {
 
 const char* const kFarmFields[] = {"Id", "Lname", "Fname", "Ml_team", "Ml_pos", "Fl_team", nullptr};
-const int kFarmWidths[] = {7, 19, 19, 3, 3, 3};
+constexpr int kFarmWidths[] = {7, 19, 19, 3, 3, 3};
 const IndexDefinition kFarmIndexes[] = {
     {"Id,U", {"Id", nullptr}},
     {"Ml_team", {"Ml_team", "Ml_pos", "Lname", nullptr}},
@@ -51,7 +51,7 @@ const char* const kPlayerFields[] = {
     "Period34",
     "Period35",
     nullptr};
-const int kPlayerWidths[] = {19, 7, 2, 3, 3, 12, 3, 3, 2, 7, 3, 2,
+constexpr int kPlayerWidths[] = {19, 7, 2, 3, 3, 12, 3, 3, 2, 7, 3, 2,
     26, 26, 26, 26, 26, 26, 26, 26, 26, 26, 26, 26, 26, 26, 26, 26, 26, 26,
     26, 26, 26, 26, 26, 26, 26, 26, 26, 26, 26, 26, 26, 26, 26, 26, 26};
 const IndexDefinition kPlayerIndexes[] = {
@@ -63,7 +63,7 @@ const IndexDefinition kPlayerIndexes[] = {
 };
 
 const char* const kStatsFields[] = {"Period", "Fl_team", "Pos", "v", "Points", "Cat", "Date", nullptr};
-const int kStatsWidths[] = {3, 3, 3, 11, 11, 3, 7};
+constexpr int kStatsWidths[] = {3, 3, 3, 11, 11, 3, 7};
 const IndexDefinition kStatsIndexes[] = {
     {"Period", {"Period", nullptr}},
     {"Cat", {"Period", "Pos", "Cat", nullptr}},
@@ -73,7 +73,7 @@ const IndexDefinition kStatsIndexes[] = {
 
 const char* const kTransFields[] = {"Date", "Fl_team", "Player_id", "Fl_pos", "Cost", "Paid", "Type",
                                     "Trade_team", nullptr};
-const int kTransWidths[] = {7, 3, 7, 3, 6, 6, 2, 3};
+constexpr int kTransWidths[] = {7, 3, 7, 3, 6, 6, 2, 3};
 const IndexDefinition kTransIndexes[] = {
     {"Date", {"Date", nullptr}},
     {"Type", {"Type", nullptr}},
