@@ -5,9 +5,8 @@
 //   - listTeamPlayers walks the player table and fills the shared item
 //     table (pick/pick_list.h): one item per player, the name padded with
 //     blanks to 19 characters and the two-character position code, the
-//     value his Id. It lives in pick/pick_player_table.cpp and is compiled
-//     once the player table exists; until then pickPlayer is not in the
-//     application.
+//     value his Id. It lives with pickPlayer in pick/pick_player_table.cpp,
+//     which joins the application together with the player table.
 //   - choosePlayer runs the filled list and splits the chosen item into the
 //     three outputs.
 // pickPlayer is the two together.

@@ -1,0 +1,147 @@
+// The player pick list over a real player table in a temporary home.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "pick/pick_list.h"
+#include "pick/pick_player.h"
+#include "platform/dosfs.h"
+#include "platform/headless.h"
+#include "shell/environment.h"
+#include "shell/global_keys.h"
+#include "shell/standard_windows.h"
+#include "store/player_list.h"
+#include "store/tables.h"
+#include "ui/text.h"
+#include "ui/window.h"
+
+namespace {
+
+namespace headless = platform::headless;
+
+class PickPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless::start();
+        uiResetForTests();
+        uiInit();
+        setFatalCode(kFatalNone);
+        char pattern[] = "/tmp/pickplayer_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        ASSERT_EQ(getcwd(oldDir_, sizeof oldDir_), oldDir_);
+        ASSERT_EQ(chdir(dir_.c_str()), 0);
+        ASSERT_EQ(platform::dosChangeDirectory(dir_.c_str()), 0);
+        ASSERT_EQ(mkdir("yearly", 0755), 0);
+        environment() = EnvironmentSettings{};
+        environment().colourMonitor = 1;
+        ASSERT_EQ(setEnvironmentDefaults(), 0);
+        globalKeyHooks() = GlobalKeyHooks{};
+        ASSERT_EQ(createStandardWindows(false), 0);
+        ASSERT_EQ(openTables(), 0);
+    }
+    void TearDown() override {
+        closeTables();
+        closePlayerList();
+        freeStandardWindows();
+        headless::stop();
+        ASSERT_EQ(chdir(oldDir_), 0);
+        platform::dosChangeDirectory(oldDir_);
+        std::string cmd = "rm -rf '" + dir_ + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+
+    static void addPlayer(const char* name, const char* id, const char* mlTeam, const char* mlPos,
+                          const char* flTeam, const char* status) {
+        PlayerRecord p{};
+        copyText(p.Name, name);
+        copyText(p.Id, id);
+        copyText(p.Ml_league, "0");
+        copyText(p.Ml_team, mlTeam);
+        copyText(p.Ml_pos, mlPos);
+        copyText(p.Elig_pos, "00000000000");
+        copyText(p.Fl_team, flTeam);
+        copyText(p.Fl_pos, "-1");
+        copyText(p.Status, status);
+        copyText(p.Salary, "000000");
+        copyText(p.Fa_year, "94");
+        copyText(p.Lt_contract, "N");
+        for (auto& period : p.Period) copyText(period, "-100000000000000000000000");
+        ASSERT_EQ(playerRecord(p, tables().player.id, RECORD_ADD), 0);
+    }
+    void addRoster() {
+        addPlayer("Smith, John", "000101", "03", "05", "07", "1");
+        addPlayer("Brown, Al", "000102", "03", "06", "-1", "0");
+        addPlayer("Jones, Bob", "000103", "04", "04", "07", "0");
+        addPlayer("Green, Cy", "000104", "03", "10", "-1", "0");
+    }
+
+    std::string dir_;
+    char oldDir_[4096];
+};
+
+TEST_F(PickPlayerTest, EachModeListsItsTeamsPlayers) {
+    addRoster();
+    struct Case { const char* team; int mode; int count; };
+    const Case cases[] = {
+        {"07", PICK_FANTASY_TEAM, 2},       // Smith, Jones
+        {"03", PICK_PRO_TEAM, 3},           // Smith, Brown, Green
+        {"03", PICK_PRO_TEAM_STATUS_0, 2},  // Brown, Green
+        {"04", PICK_PRO_TEAM_STATUS_0, 1},
+        {"09", PICK_PRO_TEAM, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(listTeamPlayers(c.team, c.mode), c.count) << c.team << " mode " << c.mode;
+}
+
+TEST_F(PickPlayerTest, ChoosingAPlayerGivesNameIdAndPosition) {
+    addRoster();
+    char name[kPlayerNameSize], id[kPlayerIdSize], position[kPlayerPositionSize];
+    std::string screen;
+    headless::call([&screen] { screen = headless::screenText(); });
+    headless::key('2');
+    ASSERT_EQ(pickPlayer(name, 8, "03", PICK_PRO_TEAM_STATUS_0, id, position), 0);
+    EXPECT_EQ(screen.find("Smith"), std::string::npos);
+    EXPECT_NE(screen.find("2. Green, Cy          RP"), std::string::npos);
+    EXPECT_STREQ(name, "Green, Cy         ");
+    EXPECT_STREQ(id, "000104");
+    EXPECT_STREQ(position, "10");
+}
+
+TEST_F(PickPlayerTest, ATeamWithoutPlayersToListGivesMinusOne) {
+    addRoster();
+    addPlayer("Only, Active", "000105", "05", "01", "-1", "1");
+    char name[kPlayerNameSize] = "x", id[kPlayerIdSize] = "x", position[kPlayerPositionSize] = "x";
+    EXPECT_EQ(pickPlayer(name, 8, "05", PICK_PRO_TEAM_STATUS_0, id, position), -1);
+    EXPECT_EQ(pickPlayer(name, 8, "11", PICK_FANTASY_TEAM, id, position), -1);
+    EXPECT_STREQ(name, "");
+    EXPECT_STREQ(id, "");
+    EXPECT_STREQ(position, "");
+    EXPECT_EQ(headless::pending(), 0u);
+}
+
+TEST_F(PickPlayerTest, EscapeAndAltXArePassedOn) {
+    addRoster();
+    char name[kPlayerNameSize], id[kPlayerIdSize], position[kPlayerPositionSize];
+    headless::key(key::Esc);
+    EXPECT_EQ(pickPlayer(name, 8, "07", PICK_FANTASY_TEAM, id, position), PICK_ESCAPE);
+    headless::key(key::AltX);
+    EXPECT_EQ(pickPlayer(name, 8, "07", PICK_FANTASY_TEAM, id, position), PICK_ABANDON);
+}
+
+TEST_F(PickPlayerTest, AHundredAndFivePlayersAreCutAtAHundred) {
+    char id[7];
+    for (int i = 0; i < 105; ++i) {
+        std::snprintf(id, sizeof id, "%06d", 200000 + i);
+        char name[19];
+        std::snprintf(name, sizeof name, "Player %03d", i);
+        addPlayer(name, id, "12", "04", "-1", "0");
+    }
+    EXPECT_EQ(listTeamPlayers("12", PICK_PRO_TEAM), 100);
+}
+
+}  // namespace
