@@ -1,0 +1,119 @@
+#include "db/table_data_file.h"
+
+#include <cstring>
+
+#include "platform/dosfs.h"
+
+namespace db {
+
+int readAt(int handle, long position, void* buffer, long count, long& got) {
+    got = 0;
+    if (platform::dosSeek(handle, position, platform::kSeekSet) != position) return -1;
+    long n = platform::dosRead(handle, buffer, count);
+    if (n < 0) return -1;
+    got = n;
+    return 1;
+}
+
+int writeAt(int handle, long position, const void* buffer, long count) {
+    if (platform::dosSeek(handle, position, platform::kSeekSet) != position) return -1;
+    return platform::dosWrite(handle, buffer, count) == count ? 1 : -1;
+}
+
+int writeDataHeader(int handle, const char* const* names) {
+    std::vector<std::uint8_t> bytes(4);
+    int count = 0;
+    for (const char* const* n = names; *n; ++n, ++count)
+        bytes.insert(bytes.end(), *n, *n + std::strlen(*n) + 1);
+    std::size_t length = bytes.size() - 4;
+    if (count == 0 || length > 0xFFFF || count > 0xFFFF) return -1;
+    // The names go first and the counts last, so that a header cut short
+    // by a failed write never claims names it does not hold.
+    if (writeAt(handle, 4, bytes.data() + 4, long(length)) != 1) return -1;
+    std::uint8_t counts[4] = {std::uint8_t(length), std::uint8_t(length >> 8), std::uint8_t(count),
+                              std::uint8_t(count >> 8)};
+    return writeAt(handle, 0, counts, 4);
+}
+
+int readDataHeader(int handle, DataHeader& header) {
+    std::uint8_t counts[4];
+    long got;
+    if (readAt(handle, 0, counts, 4, got) != 1 || got != 4) return -1;
+    long length = counts[0] | counts[1] << 8;
+    int count = counts[2] | counts[3] << 8;
+    if (count == 0 || length < count) return -1;
+    header.nameBlock.assign(std::size_t(length), '\0');
+    if (readAt(handle, 4, header.nameBlock.data(), length, got) != 1 || got != length) return -1;
+    if (header.nameBlock.back() != '\0') return -1;
+    header.names.clear();
+    const char* start = header.nameBlock.data();
+    for (long i = 0; i < length; ++i) {
+        if (header.nameBlock[std::size_t(i)] == '\0') {
+            header.names.push_back(start);
+            start = header.nameBlock.data() + i + 1;
+        }
+    }
+    if (int(header.names.size()) != count) return -1;
+    header.names.push_back(nullptr);
+    header.fieldCount = count;
+    header.areaStart = 4 + length;
+    return 1;
+}
+
+int writeLengthWord(int handle, long position, int word) {
+    std::uint8_t bytes[2] = {std::uint8_t(word), std::uint8_t(word >> 8)};
+    return writeAt(handle, position, bytes, 2);
+}
+
+int readBlock(int handle, long position, int& word, std::vector<std::uint8_t>& data) {
+    // One read brings the length word and, for most records, the data.
+    constexpr long kFirstRead = 2048;
+    data.resize(kFirstRead);
+    long got;
+    if (readAt(handle, position, data.data(), kFirstRead, got) != 1 || got < 2) return -1;
+    word = std::int16_t(data[0] | data[1] << 8);
+    if (word <= 0) {
+        data.clear();
+        return 1;
+    }
+    long have = got - 2;
+    data.erase(data.begin(), data.begin() + 2);
+    if (have >= word) {
+        data.resize(std::size_t(word));
+        return 1;
+    }
+    data.resize(std::size_t(word));
+    long more;
+    if (readAt(handle, position + 2 + have, data.data() + have, word - have, more) != 1 ||
+        more != word - have)
+        return -1;
+    return 1;
+}
+
+int writeRecordBlock(int handle, long position, int blockLength, const std::uint8_t* data,
+                     std::size_t length) {
+    std::vector<std::uint8_t> bytes(length + 2);
+    bytes[0] = std::uint8_t(blockLength);
+    bytes[1] = std::uint8_t(blockLength >> 8);
+    if (length) std::memcpy(bytes.data() + 2, data, length);
+    return writeAt(handle, position, bytes.data(), long(bytes.size()));
+}
+
+int nextLiveBlock(int handle, long position, long& found) {
+    for (;;) {
+        std::uint8_t bytes[2];
+        long got;
+        if (readAt(handle, position, bytes, 2, got) != 1 || got != 2) return 0;
+        int word = std::int16_t(bytes[0] | bytes[1] << 8);
+        if (word == 0) return 0;
+        if (word > 0) {
+            found = position;
+            return 1;
+        }
+        position += 2L - word;
+    }
+}
+
+long dataFileLength(int handle) { return platform::dosFileSize(handle); }
+
+}  // namespace db

@@ -1,0 +1,115 @@
+#include "db/table_fields.h"
+
+#include <cstring>
+
+namespace db {
+
+FieldDecl fieldDeclFromName(const char* name) {
+    FieldDecl decl;
+    const char* comma = std::strchr(name, ',');
+    char letter = comma ? comma[1] : '\0';
+    if (letter >= 'a' && letter <= 'z') letter = char(letter - 'a' + 'A');
+    switch (letter) {
+    case '\0':
+    case 'S': decl = {FieldType::String, 1, 1}; break;
+    case 'C': decl = {FieldType::CaseString, 1, 1}; break;
+    case 'I': decl = {FieldType::Int16, 2, 2}; break;
+    case 'U': decl = {FieldType::UInt16, 2, 2}; break;
+    case 'L': decl = {FieldType::Int32, 4, 4}; break;
+    case 'F': decl = {FieldType::Float, 4, 4}; break;
+    case 'D': decl = {FieldType::Double, 8, 8}; break;
+    case 'B': {
+        long n = 0;
+        if (comma[2] == ':') {
+            for (const char* p = comma + 3; *p >= '0' && *p <= '9'; ++p) {
+                n = n * 10 + (*p - '0');
+                if (n > kMaxRecordData) n = kMaxRecordData;
+            }
+        }
+        if (n == 0) n = 1;
+        decl = {FieldType::Binary, std::uint16_t(n), std::uint16_t(n)};
+        break;
+    }
+    default: decl = {FieldType::String, 1, 0}; break;
+    }
+    return decl;
+}
+
+std::size_t valueSize(const FieldDecl& decl, const char* value) {
+    if (isStringType(decl.type)) return std::strlen(value) + 1;
+    return decl.size;
+}
+
+std::size_t storedSize(const FieldDecl& decl, const std::uint8_t* data, std::size_t available) {
+    if (isStringType(decl.type)) {
+        const void* end = std::memchr(data, 0, available);
+        if (end == nullptr) return 0;
+        return static_cast<const std::uint8_t*>(end) - data + 1;
+    }
+    return decl.size <= available ? decl.size : 0;
+}
+
+int splitRecord(const FieldDecl* decls, int count, const std::uint8_t* data, std::size_t length,
+                const std::uint8_t** fields) {
+    std::size_t at = 0;
+    for (int i = 0; i < count; ++i) {
+        std::size_t size = storedSize(decls[i], data + at, length - at);
+        if (size == 0) return i;
+        fields[i] = data + at;
+        at += size;
+    }
+    return count;
+}
+
+namespace {
+
+template <typename T>
+T readLe(const std::uint8_t* p, std::size_t length) {
+    std::uint8_t bytes[sizeof(T)] = {};
+    std::memcpy(bytes, p, length < sizeof(T) ? length : sizeof(T));
+    T value;
+    std::memcpy(&value, bytes, sizeof(T));  // the host is little-endian, as the files are
+    return value;
+}
+
+template <typename T>
+int threeWay(T a, T b) { return a < b ? -1 : (b < a ? 1 : 0); }
+
+int compareStrings(const std::uint8_t* a, std::size_t la, const std::uint8_t* b, std::size_t lb,
+                   bool foldCase) {
+    for (std::size_t i = 0;; ++i) {
+        unsigned ca = i < la ? a[i] : 0;
+        unsigned cb = i < lb ? b[i] : 0;
+        if (foldCase) {
+            if (ca >= 'A' && ca <= 'Z') ca += 'a' - 'A';
+            if (cb >= 'A' && cb <= 'Z') cb += 'a' - 'A';
+        }
+        if (ca != cb) return ca < cb ? -1 : 1;
+        if (ca == 0) return 0;
+    }
+}
+
+}  // namespace
+
+int compareValues(const FieldDecl& decl, const std::uint8_t* a, std::size_t la,
+                  const std::uint8_t* b, std::size_t lb) {
+    switch (decl.type) {
+    case FieldType::String: return compareStrings(a, la, b, lb, true);
+    case FieldType::CaseString: return compareStrings(a, la, b, lb, false);
+    case FieldType::Int16: return threeWay(readLe<std::int16_t>(a, la), readLe<std::int16_t>(b, lb));
+    case FieldType::UInt16: return threeWay(readLe<std::uint16_t>(a, la), readLe<std::uint16_t>(b, lb));
+    case FieldType::Int32: return threeWay(readLe<std::int32_t>(a, la), readLe<std::int32_t>(b, lb));
+    case FieldType::Float: return threeWay(readLe<float>(a, la), readLe<float>(b, lb));
+    case FieldType::Double: return threeWay(readLe<double>(a, la), readLe<double>(b, lb));
+    case FieldType::Binary:
+        for (std::size_t i = 0; i < decl.size; ++i) {
+            unsigned ca = i < la ? a[i] : 0;
+            unsigned cb = i < lb ? b[i] : 0;
+            if (ca != cb) return ca < cb ? -1 : 1;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+}  // namespace db

@@ -1,0 +1,215 @@
+#include "db/table_keys.h"
+
+#include <cstring>
+#include <string>
+
+namespace db {
+namespace {
+
+bool equalNoCase(const char* a, const char* b, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        char ca = a[i], cb = b[i];
+        if (ca >= 'a' && ca <= 'z') ca = char(ca - 'a' + 'A');
+        if (cb >= 'a' && cb <= 'z') cb = char(cb - 'a' + 'A');
+        if (ca != cb) return false;
+        if (ca == '\0') return true;
+    }
+    return true;
+}
+
+int findField(const char* name, std::size_t length, const char* const* names, int count) {
+    for (int i = 0; i < count; ++i)
+        if (std::strlen(names[i]) == length && equalNoCase(name, names[i], length)) return i;
+    return -1;
+}
+
+// Reads a decimal number of at most 9 digits; false when none.
+bool readNumber(const char*& p, int& value) {
+    if (*p < '0' || *p > '9') return false;
+    long v = 0;
+    int digits = 0;
+    while (*p >= '0' && *p <= '9') {
+        if (++digits > 9) return false;
+        v = v * 10 + (*p++ - '0');
+    }
+    value = int(v);
+    return true;
+}
+
+}  // namespace
+
+bool parseKeyFieldSpec(const char* spec, const char* const* names, int count, KeyField& out) {
+    out = KeyField{};
+    // "name:n" or "name:m,n". A field name may hold a colon itself ("Blob,B:4"),
+    // so each colon is tried in turn, and last the whole text as a name.
+    for (const char* colon = std::strchr(spec, ':'); colon; colon = std::strchr(colon + 1, ':')) {
+        const char* p = colon + 1;
+        int first = 0, second = 0;
+        bool ok = readNumber(p, first);
+        bool pair = false;
+        if (ok && *p == ',') {
+            ++p;
+            ok = readNumber(p, second);
+            pair = true;
+        }
+        if (!ok || *p != '\0') continue;
+        int offset = pair ? first : 0;
+        int length = pair ? second : first;
+        if (length <= 0) continue;
+        int field = findField(spec, std::size_t(colon - spec), names, count);
+        if (field < 0) continue;
+        out = {field, offset, length, true};
+        return true;
+    }
+    int field = findField(spec, std::strlen(spec), names, count);
+    if (field < 0) return false;
+    out.field = field;
+    return true;
+}
+
+namespace {
+
+int unsignedCompare(unsigned a, unsigned b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+// The bytes after the prefix, missing ones read as 0.
+std::uint8_t byteAt(const std::uint8_t* key, std::size_t length, std::size_t i) {
+    return i < length ? key[i] : 0;
+}
+
+// Fallback order for keys of an index the current table does not know
+// (only a damaged file has them): the bytes, then the length.
+int compareBytes(const std::uint8_t* a, std::size_t la, const std::uint8_t* b, std::size_t lb) {
+    std::size_t n = la < lb ? la : lb;
+    int c = n ? std::memcmp(a, b, n) : 0;
+    if (c != 0) return c < 0 ? -1 : 1;
+    return unsignedCompare(unsigned(la > lb), unsigned(lb > la));
+}
+
+std::size_t fieldLength(const FieldDecl& decl, const std::uint8_t* p, std::size_t available) {
+    if (isStringType(decl.type)) {
+        const void* end = std::memchr(p, 0, available);
+        return end ? std::size_t(static_cast<const std::uint8_t*>(end) - p + 1) : available;
+    }
+    return decl.size < available ? decl.size : available;
+}
+
+}  // namespace
+
+int compareTableKeys(const std::uint8_t* a, std::size_t la, const std::uint8_t* b, std::size_t lb,
+                     KeyLayoutLookup lookup, const void* context) {
+    if (la == 0 || lb == 0) return unsignedCompare(la != 0, lb != 0);
+    if (a[0] != b[0]) return unsignedCompare(a[0], b[0]);
+    if (la == 1 || lb == 1) return unsignedCompare(la != 1, lb != 1);
+    std::uint8_t prefix = a[0];
+
+    if (prefix == kCataloguePrefix) {
+        for (std::size_t i = 1;; ++i) {
+            unsigned ca = byteAt(a, la, i), cb = byteAt(b, lb, i);
+            if (ca >= 'A' && ca <= 'Z') ca += 'a' - 'A';
+            if (cb >= 'A' && cb <= 'Z') cb += 'a' - 'A';
+            if (ca != cb) return ca < cb ? -1 : 1;
+            if (ca == 0) return 0;
+        }
+    }
+    if (prefix == kFreeBySizePrefix) {
+        auto sa = std::int16_t(byteAt(a, la, 1) | byteAt(a, la, 2) << 8);
+        auto sb = std::int16_t(byteAt(b, lb, 1) | byteAt(b, lb, 2) << 8);
+        return sa < sb ? -1 : (sa > sb ? 1 : 0);
+    }
+    if (prefix == kFreeByPositionPrefix) {
+        auto ha = std::int16_t(byteAt(a, la, 3) | byteAt(a, la, 4) << 8);
+        auto hb = std::int16_t(byteAt(b, lb, 3) | byteAt(b, lb, 4) << 8);
+        if (ha != hb) return ha < hb ? -1 : 1;
+        unsigned lowA = byteAt(a, la, 1) | byteAt(a, la, 2) << 8;
+        unsigned lowB = byteAt(b, lb, 1) | byteAt(b, lb, 2) << 8;
+        return unsignedCompare(lowA, lowB);
+    }
+
+    const KeyLayout* layout = lookup ? lookup(context, prefix) : nullptr;
+    if (layout == nullptr || layout->count <= 0) return compareBytes(a + 1, la - 1, b + 1, lb - 1);
+    std::size_t pa = 1, pb = 1;
+    for (int i = 0; i < layout->count; ++i) {
+        const FieldDecl& decl = layout->decls[i];
+        std::size_t fa = fieldLength(decl, a + pa, la - pa);
+        std::size_t fb = fieldLength(decl, b + pb, lb - pb);
+        int c = compareValues(decl, a + pa, fa, b + pb, fb);
+        if (c != 0) return c < 0 ? -1 : 1;
+        if (i == layout->count - 1) return 0;
+        pa += fa;
+        pb += fb;
+        if (pa >= la) return pb >= lb ? 0 : -1;
+        if (pb >= lb) return 1;
+    }
+    return 0;
+}
+
+std::size_t catalogueKey(const char* name, const char* const* specs, std::uint8_t* out,
+                         std::size_t capacity) {
+    std::size_t length = 0;
+    auto put = [&](const char* text) {
+        std::size_t n = std::strlen(text) + 1;
+        if (length + n > capacity) return false;
+        std::memcpy(out + length, text, n);
+        length += n;
+        return true;
+    };
+    if (capacity < 1) return 0;
+    out[length++] = kCataloguePrefix;
+    if (!put(name)) return 0;
+    for (const char* const* s = specs; s && *s; ++s)
+        if (!put(*s)) return 0;
+    return length;
+}
+
+std::size_t entryKey(int number, const KeyField* keyFields, const FieldDecl* tableDecls,
+                     const char* const* values, int given, std::uint8_t* out, std::size_t capacity) {
+    if (capacity < 1) return 0;
+    std::size_t length = 0;
+    out[length++] = std::uint8_t(number);
+    for (int i = 0; i < given; ++i) {
+        const KeyField& kf = keyFields[i];
+        const FieldDecl& decl = tableDecls[kf.field];
+        const char* value = values[i];
+        if (isStringType(decl.type)) {
+            std::size_t text = std::strlen(value);
+            std::size_t from = std::size_t(kf.offset) < text ? std::size_t(kf.offset) : text;
+            std::size_t n = text - from;
+            if (kf.limited && n > std::size_t(kf.length)) n = std::size_t(kf.length);
+            if (length + n + 1 > capacity) return 0;
+            std::memcpy(out + length, value + from, n);
+            length += n;
+            out[length++] = 0;
+        } else {
+            if (length + decl.size > capacity) return 0;
+            std::memcpy(out + length, value, decl.size);
+            length += decl.size;
+        }
+    }
+    return length;
+}
+
+std::size_t sizeKey(int size, std::uint8_t* out) {
+    out[0] = kFreeBySizePrefix;
+    out[1] = std::uint8_t(size >> 8);
+    out[2] = std::uint8_t(size);
+    return 3;
+}
+
+std::size_t positionKey(long position, std::uint8_t* out) {
+    auto p = std::uint32_t(position);
+    out[0] = kFreeByPositionPrefix;
+    out[1] = std::uint8_t(p >> 24);
+    out[2] = std::uint8_t(p >> 16);
+    out[3] = std::uint8_t(p >> 8);
+    out[4] = std::uint8_t(p);
+    return 5;
+}
+
+int sizeFromKey(const std::uint8_t* key) { return key[1] << 8 | key[2]; }
+
+long positionFromKey(const std::uint8_t* key) {
+    return long(std::uint32_t(key[1]) << 24 | std::uint32_t(key[2]) << 16 |
+                std::uint32_t(key[3]) << 8 | key[4]);
+}
+
+}  // namespace db
