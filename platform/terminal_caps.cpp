@@ -28,6 +28,11 @@ int loadTerminfo(const char* terminalName, int fd) {
     return status == 0 ? 1 : 2;
 }
 
+void unloadTerminfo() {
+    if (cur_term != nullptr) del_curterm(cur_term);
+    cur_term = nullptr;
+}
+
 int terminfoNumber(const char* name) { return tigetnum(name); }
 
 std::string expandCapability(const std::string& capability, int a) {

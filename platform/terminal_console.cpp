@@ -109,6 +109,7 @@ public:
     void shutdown() override {
         detail::restoreTerminalModes();
         detail::removeTerminalSignals();
+        detail::unloadTerminfo();
     }
 
     // The terminal in its ordinary modes on its normal screen, until the
@@ -257,6 +258,7 @@ bool startTerminalConsole(std::string& error) {
 namespace detail {
 
 bool startTerminalConsoleOn(int in, int out, std::string& error) {
+    installConsole(nullptr);  // a terminal console that runs gives its terminal back first
     if (!isatty(in) || !isatty(out)) {
         error = "QUILLOR must run in a terminal (its input or output is not one).";
         return false;
@@ -274,18 +276,20 @@ bool startTerminalConsoleOn(int in, int out, std::string& error) {
     }
     TerminalCaps caps = capsFromTerminfo(term);
     if (caps.cursorAddress.empty() || caps.clearScreen.empty()) {
+        unloadTerminfo();
         error = std::string("The terminal \"") + term + "\" cannot place the cursor.";
         return false;
     }
     termios saved{};
     if (tcgetattr(in, &saved) != 0) {
+        unloadTerminfo();
         error = "The terminal's modes cannot be read.";
         return false;
     }
     auto* console = new TerminalConsole(in, out, caps, saved);
-    installConsole(nullptr);
     if (!console->begin()) {
         delete console;
+        unloadTerminfo();
         error = "The terminal's modes cannot be set.";
         return false;
     }

@@ -28,6 +28,8 @@ TerminalCaps xtermCaps();
 // Load the terminfo entry of `terminalName` for the terminal on fd: 0 on
 // success, 1 when the type is unknown, 2 when there is no terminfo database.
 int loadTerminfo(const char* terminalName, int fd);
+// Free the loaded entry.
+void unloadTerminfo();
 // A numeric capability of the loaded entry, -1 when absent.
 int terminfoNumber(const char* name);
 // A parameterised control string with its parameters filled in.
