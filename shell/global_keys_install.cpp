@@ -1,0 +1,16 @@
+// The connection of the global keys to the modules behind them, one line
+// per module. Kept apart from the hook table so that code using the menu
+// driver does not pull in every module behind the keys.
+#include "shell/calendar.h"
+#include "shell/environment.h"
+#include "shell/global_keys.h"
+#include "shell/help.h"
+
+void installGlobalKeys() {
+    GlobalKeyHooks& hooks = globalKeyHooks();
+    hooks = GlobalKeyHooks{};
+    hooks.showHelp = &showHelp;
+    hooks.showCalendar = &showCalendar;
+    hooks.changeEnvironment = &changeEnvironment;
+    // F3/Alt-N: the notepad, when it arrives.
+}

@@ -1,0 +1,23 @@
+// One copy of the program per home directory, and the session marker that
+// tells whether the previous run ended cleanly.
+//
+// The lock file "quillor.lck" in the home directory is held with an
+// exclusive lock for the whole run and holds "running" while the program
+// runs; a clean shutdown empties it. A later start that finds "running" in
+// a file nobody locks knows the previous run was killed or lost its
+// terminal before it closed its tables.
+#pragma once
+
+enum class HomeLockResult {
+    Taken,        // this copy holds the lock
+    Busy,         // another copy holds it
+    Unavailable,  // the lock file cannot be made (read-only home): run unlocked
+};
+
+// Take the lock in the host directory `directory` (empty: the current one).
+HomeLockResult takeHomeLock(const char* directory = "");
+// True when the lock was taken and the marker said the last run did not
+// end cleanly.
+bool previousRunUnclean();
+// Mark the run clean and give the lock up (nothing if not held).
+void releaseHomeLock();

@@ -1,0 +1,259 @@
+// Start-up, the desktop, shutdown and the process entry.
+#include "shell/program.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/dosfs.h"
+#include "platform/video.h"
+#include "shell/critical_error.h"
+#include "shell/environment.h"
+#include "shell/global_keys.h"
+#include "shell/home_lock.h"
+#include "shell/main_menu.h"
+#include "shell/standard_windows.h"
+#include "store/player_list.h"
+#include "store/tables.h"
+#include "ui/alert.h"
+#include "ui/text.h"
+#include "ui/window.h"
+
+namespace {
+
+const char* const kTitle = "QUILLOR Fantasy Baseball, Version 2.17";
+const char* const kDesktopNotice = " F1 Help   F2 Calendar   F3 Notepad   F9 Environment ";
+const char* const kFarewellNotice = "Your league's files are closed.\n";
+
+const char* const kProTeamsFile = "mlteams.db";
+
+// What shutDown writes for each fatalCode after a failed start.
+struct FatalText {
+    int code;
+    const char* text;
+};
+const FatalText kFatalTexts[] = {
+    {kFatalOutOfMemory, "\n\nSorry!\nNot enough memory available to run program.\n"},
+    {kFatalMissingFile, "\n\nProgram and support files have to be\nin the CORRECT drive and directory.\n"},
+    {kFatalAbort, "\n\nSorry!\nHardware error. Exiting program.\n"},
+    {kFatalTables, "\n\nError in Database encountered.\n"},
+    {kFatalAlreadyRunning, "\n\nQUILLOR is already running in this directory.\n"},
+    {kFatalBadHome,
+     "\n\nThe path of this directory is too long, or holds characters\n"
+     "that a DOS path cannot carry. Please run QUILLOR from another one.\n"},
+};
+
+bool restoreTerminal = false;
+
+void say(const char* text) { std::fputs(text, stdout); }
+
+// A host directory whose components hold a backslash, a colon or a control
+// character cannot be written as a DOS path.
+bool hostHomeUsable() {
+    std::error_code error;
+    std::string home = std::filesystem::current_path(error).string();
+    if (error) return false;
+    for (unsigned char c : home)
+        if (c == '\\' || c == ':' || c < 32 || c == 127) return false;
+    return true;
+}
+
+// Write a text centred on a frame row of a framed window.
+void frameText(Window* w, int row, const char* text) {
+    uint16_t border = w->flags & WIN_BORDER;
+    w->flags &= uint16_t(~WIN_BORDER);
+    windowGoto(w, w->width / 2 - textLength(text) / 2, row);
+    windowPrint(w, text);
+    w->flags |= border;
+}
+
+// The start-up and the exit box: menuWindow, five rows high, centred.
+void showBox(const char* title, const char* line) {
+    Window* w = standardWindow(menuWindow);
+    if (w == nullptr) return;
+    prepareWindow(menuWindow, (25 - 5) / 2 - 1, 5, title);
+    writeCentred(w, 1, line);
+    windowShow(w);
+}
+
+// The tables (player, stats, trans, farm, notes) and the player list are
+// opened here at start-up; 0 when they are open. When previousRunUnclean()
+// says the last run did not close them, every table's index file and the
+// player list are to be rebuilt here too, telling the user in one alert.
+int openDatabasesAtStartUp() {
+    return previousRunUnclean() ? openTablesRebuildingIndexes() : openTables();
+}
+
+// The tables still open and the player list are closed here at shutdown.
+void closeDatabasesAtShutDown() {
+    closePlayerList();
+    closeTables();
+}
+
+// The notepad's reminders are shown here after a good start.
+void showRemindersAtStartUp() {}
+
+}  // namespace
+
+int startUp(bool wipe) {
+    bindEnvironmentSettings(&environment());
+    uiInit();
+    installCriticalErrorHandler();
+    installGlobalKeys();
+    installMainMenuEntries();
+    setBlink(0);
+    copyText(titleText(), kTitle, kTitleTextSize);
+
+    if (createStandardWindows(wipe) != 0) {
+        setFatalCode(kFatalOutOfMemory);
+        return -1;
+    }
+
+    if (setEnvironmentDefaults() != 0 || !hostHomeUsable()) {
+        alert(-2, "[The path of this directory is too long,|or holds characters that a DOS path|"
+                  "cannot carry.][Sorry]");
+        setFatalCode(kFatalBadHome);
+        return -1;
+    }
+    if (takeHomeLock() == HomeLockResult::Busy) {
+        alert(-2, "[QUILLOR is already running|in this directory!][Sorry]");
+        setFatalCode(kFatalAlreadyRunning);
+        return -1;
+    }
+
+    loadEnvironment();
+    drawDesktop();
+
+    const EnvironmentSettings& env = environment();
+    char path[kPathFieldSize + 16];
+    copyText(path, env.homeDirectory);
+    appendText(path, kProTeamsFile);
+    if (!platform::dosIsFile(path)) {
+        char message[128];
+        copyText(message, "Can't find Pro Teams file|'");
+        appendText(message, kProTeamsFile);
+        appendText(message, "'|Should be in main directory!][Sorry]");
+        alert(-2, message);
+        setFatalCode(kFatalMissingFile);
+        return -1;
+    }
+    copyText(path, env.yearlyDirectory);
+    trimChar(path, '\\');
+    if (!platform::dosIsDirectory(path)) {
+        alert(-2, "Can't find 'yearly' directory!][Sorry]");
+        setFatalCode(kFatalMissingFile);
+        return -1;
+    }
+    copyText(path, env.updateDirectory);
+    trimChar(path, '\\');
+    if (!platform::dosIsDirectory(path)) {
+        alert(-2, "Can't find update directory!][Sorry]");
+        setFatalCode(kFatalMissingFile);
+        return -1;
+    }
+
+    showBox(" Initialize ", " Opening Databases ");
+    int opened = openDatabasesAtStartUp();
+    windowClose(standardWindow(menuWindow));
+    if (opened != 0) {
+        alert(-2, "Problems opening Databases!][Sorry]");
+        setFatalCode(kFatalTables);
+        return -1;
+    }
+    return 0;
+}
+
+void drawDesktop() {
+    Window* w = standardWindow(desktopWindow);
+    if (w == nullptr) return;
+    const bool pointerShown = screenState.mouseState == 1;
+    mouseHide();
+    w->attribute = windowAttribute(desktopWindow);
+    uint16_t border = w->flags & WIN_BORDER;
+    w->flags &= uint16_t(~WIN_BORDER);
+    windowClear(w, ' ');
+    w->flags |= border;
+    windowBorder(w);
+    char title[kTitleTextSize + 2];
+    copyText(title, " ");
+    appendText(title, titleText());
+    appendText(title, " ");
+    frameText(w, 0, title);
+    frameText(w, w->height - 1, kDesktopNotice);
+    windowShow(w);
+    if (pointerShown) mouseShow();
+}
+
+int shutDown(int status) {
+    if (standardWindowsReady()) {
+        showBox(" Exit QUILLOR ", " Closing Databases ");
+        closeDatabasesAtShutDown();
+        windowClose(standardWindow(menuWindow));
+        freeStandardWindows();
+    } else {
+        closeDatabasesAtShutDown();
+    }
+    if (screenState.mouseState >= 0) {
+        mouseSetTextPointer(0, 0x77FF, 0x7700);
+        mouseHide();
+    }
+    if (getVideoMode() != screenState.startVideoMode) setVideoMode(screenState.startVideoMode);
+    setCursorPosition(0, 24);
+    setCursorShape(screenState.startCursorShape);
+    removeCriticalErrorHandler();
+    releaseHomeLock();
+    platform::present();
+    if (restoreTerminal) platform::stopConsole();
+
+    if (status != 0) {
+        const char* text = nullptr;
+        for (const FatalText& f : kFatalTexts)
+            if (f.code == fatalCode()) text = f.text;
+        if (text != nullptr) {
+            say(text);
+        } else {
+            char number[12];
+            say("\n\nSorry!\nSystem error. Can't run program.\n(");
+            say(longToText(status, number));
+            say(")\n");
+        }
+    }
+    say("\n\nBye!\n");
+    say(titleText());
+    say(".\n");
+    say(kFarewellNotice);
+    std::fflush(stdout);
+    return status & 0xFF;
+}
+
+int runProgram(int argc, char** argv, bool ownsTerminal) {
+    restoreTerminal = ownsTerminal;
+    setFatalCode(kFatalNone);
+    environment() = EnvironmentSettings{};
+    environment().colourMonitor = 0;
+
+    bool wipe = false;
+    if (argc > 1 && argv[1] != nullptr && argv[1][0] != 0) {
+        switch (argv[1][1]) {
+        case 'C':
+        case 'c':
+            wipe = true;
+            break;
+        case 'E':
+        case 'e':
+            environment().colourMonitor = 2;
+            break;
+        default:
+            break;
+        }
+    }
+
+    int status = startUp(wipe);
+    if (status == 0) {
+        if (fatalCode() == kFatalNone) showRemindersAtStartUp();
+        if (fatalCode() == kFatalNone) mainMenu();
+        if (fatalCode() == kFatalNone && environment().settingsChanged) saveEnvironment();
+    }
+    return shutDown(status);
+}

@@ -1,0 +1,307 @@
+// Start-up, the main menu and shutdown, run whole through the headless
+// console in a temporary home directory.
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "home_directory.h"
+#include "platform/critical.h"
+#include "platform/dosfs.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
+#include "shell/environment.h"
+#include "shell/home_lock.h"
+#include "shell/main_menu.h"
+#include "shell/program.h"
+#include "shell/standard_windows.h"
+#include "ui/window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace headless = platform::headless;
+using namespace platform::key;
+
+const std::string kBye = "\n\nBye!\nQUILLOR Fantasy Baseball, Version 2.17.\nYour league's files are closed.\n";
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = temporary.path();
+        std::ofstream(home / "mlteams.db") << "teams";
+        fs::create_directory(home / "yearly");
+        fs::create_directory(home / "update");
+        headless::start();
+        uiResetForTests();
+    }
+    void TearDown() override { headless::stop(); }
+    // Run the program with `argument` (none when empty); returns the status
+    // and leaves standard output in `output`.
+    int run(const char* argument = nullptr) {
+        std::vector<char*> argv = {const_cast<char*>("quillor")};
+        if (argument != nullptr) argv.push_back(const_cast<char*>(argument));
+        testing::internal::CaptureStdout();
+        int status = runProgram(int(argv.size()), argv.data());
+        output = testing::internal::GetCapturedStdout();
+        return status;
+    }
+    // Answer the hardware questions of a first start (no envir.dat).
+    void answerHardware() { headless::key(Esc); }
+    void onScreen(std::string* text) {
+        headless::call([text] { *text = headless::screenText(); });
+    }
+
+    TemporaryHome temporary;
+    fs::path home;
+    std::string output;
+};
+
+TEST_F(ProgramTest, ANormalRunShowsTheMainMenuAndEndsWithXAndStatusZero) {
+    std::string screen;
+    answerHardware();
+    onScreen(&screen);
+    headless::key('x');
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(output, kBye);
+    for (const char* item : {" Main Menu ", "1. Update Player Database", "2. Update Transactions",
+                             "3. Print Reports", "4. Fantasy Team Maintenance",
+                             "5. Fantasy League Maintenance", "6. Pro Team Maintenance",
+                             "7. Go to the DOS Interface", "X. Exit QUILLOR",
+                             " QUILLOR Fantasy Baseball, Version 2.17 "})
+        EXPECT_NE(screen.find(item), std::string::npos) << item;
+    // The settings asked at the first start are saved at the end.
+    EXPECT_TRUE(fs::is_regular_file(home / "envir.dat"));
+    // The lock is given up and marked clean.
+    EXPECT_EQ(fs::file_size(home / "quillor.lck"), 0u);
+}
+
+TEST_F(ProgramTest, EscapeInTheMainMenuLeavesAsXDoes) {
+    answerHardware();
+    headless::key(Esc);
+    EXPECT_EQ(run("-q"), 0);
+    EXPECT_EQ(output, kBye);
+}
+
+TEST_F(ProgramTest, EntriesNotYetBuiltReturnAtOnceAndTheMenuComesBack) {
+    std::string screen;
+    answerHardware();
+    headless::keys("12345");
+    headless::key(Down);  // the bar stays on the last entry run (5): now on 6
+    headless::key(Enter);
+    onScreen(&screen);
+    headless::key('X');
+    EXPECT_EQ(run(), 0);
+    EXPECT_NE(screen.find(" Main Menu "), std::string::npos);
+}
+
+struct StartFailure {
+    const char* name;
+    void (*damage)(const fs::path& home);
+    std::vector<const char*> alertLines;
+};
+
+TEST_F(ProgramTest, MissingFilesAndDirectoriesEndTheStartWithTheirAlertsAndStatus255) {
+    const StartFailure cases[] = {
+        {"no mlteams.db", [](const fs::path& h) { fs::remove(h / "mlteams.db"); },
+         {"Can't find Pro Teams file", "'mlteams.db'", "Should be in main directory!", "Sorry"}},
+        {"mlteams.db is a directory",
+         [](const fs::path& h) {
+             fs::remove(h / "mlteams.db");
+             fs::create_directory(h / "mlteams.db");
+         },
+         {"Can't find Pro Teams file"}},
+        {"no yearly directory", [](const fs::path& h) { fs::remove(h / "yearly"); },
+         {"Can't find 'yearly' directory!", "Sorry"}},
+        {"YEARLY is a plain file",
+         [](const fs::path& h) {
+             fs::remove(h / "yearly");
+             std::ofstream(h / "YEARLY") << "not a directory";
+         },
+         {"Can't find 'yearly' directory!"}},
+        {"no update directory", [](const fs::path& h) { fs::remove(h / "update"); },
+         {"Can't find update directory!", "Sorry"}},
+    };
+    for (const StartFailure& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(home / "mlteams.db");
+        fs::remove_all(home / "yearly");
+        fs::remove_all(home / "YEARLY");
+        fs::remove_all(home / "update");
+        std::ofstream(home / "mlteams.db") << "teams";
+        fs::create_directory(home / "yearly");
+        fs::create_directory(home / "update");
+        c.damage(home);
+        headless::start();
+        uiResetForTests();
+
+        std::string screen;
+        answerHardware();
+        onScreen(&screen);
+        headless::key(Enter);
+        EXPECT_EQ(run(), 255);
+        for (const char* line : c.alertLines) EXPECT_NE(screen.find(line), std::string::npos) << line;
+        EXPECT_EQ(screen.find(" Main Menu "), std::string::npos);
+        EXPECT_EQ(output,
+                  "\n\nProgram and support files have to be\nin the CORRECT drive and directory.\n" +
+                      kBye);
+    }
+}
+
+TEST_F(ProgramTest, ASecondCopyInTheSameHomeIsToldSoAndEnds) {
+    int fd = ::open((home / "quillor.lck").c_str(), O_RDWR | O_CREAT, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    std::string screen;
+    onScreen(&screen);
+    headless::key(Enter);
+    EXPECT_EQ(run(), 255);
+    ::close(fd);
+    EXPECT_NE(screen.find("QUILLOR is already running"), std::string::npos);
+    EXPECT_EQ(output, "\n\nQUILLOR is already running in this directory.\n" + kBye);
+}
+
+TEST_F(ProgramTest, AHomePathADosPathCannotCarryIsRefused) {
+    fs::path odd = home / "back\\slash";
+    fs::create_directory(odd);
+    fs::current_path(odd);  // the DOS services still see the home above
+    std::ofstream(odd / "mlteams.db") << "teams";
+    std::string screen;
+    onScreen(&screen);
+    headless::key(Enter);
+    EXPECT_EQ(run(), 255);
+    EXPECT_NE(screen.find("cannot carry"), std::string::npos);
+    EXPECT_NE(output.find("that a DOS path cannot carry"), std::string::npos);
+    EXPECT_FALSE(fs::exists(odd / "quillor.lck"));
+}
+
+TEST_F(ProgramTest, WindowsThatCannotBeMadeEndTheStartWithoutAnAlert) {
+    uiFailAllocations(5);
+    EXPECT_EQ(run(), 255);
+    uiFailAllocations(0);
+    EXPECT_EQ(output, "\n\nSorry!\nNot enough memory available to run program.\n" + kBye);
+    EXPECT_EQ(headless::pending(), 0u);
+}
+
+TEST_F(ProgramTest, TheSwitchesGiveTheWipeAndForceTheHardwareQuestions) {
+    // A first run stores envir.dat.
+    answerHardware();
+    headless::key('x');
+    ASSERT_EQ(run(), 0);
+
+    // Without E the stored settings are used: no questions.
+    std::string screen;
+    bool wipe = true;
+    headless::start();
+    uiResetForTests();
+    onScreen(&screen);
+    headless::call([&] { wipe = (standardWindow(menuWindow)->flags & WIN_WIPE) != 0; });
+    headless::key('x');
+    EXPECT_EQ(run("/z"), 0);
+    EXPECT_EQ(screen.find("Hardware Configuration"), std::string::npos);
+    EXPECT_FALSE(wipe);
+
+    // E forces them although envir.dat exists.
+    headless::start();
+    uiResetForTests();
+    onScreen(&screen);
+    answerHardware();
+    headless::key('x');
+    EXPECT_EQ(run("/e"), 0);
+    EXPECT_NE(screen.find("Hardware Configuration"), std::string::npos);
+
+    // C gives the menus the wipe effect (not the notepad).
+    bool notepadWipe = true;
+    headless::start();
+    uiResetForTests();
+    headless::call([&] {
+        wipe = (standardWindow(menuWindow)->flags & WIN_WIPE) != 0;
+        notepadWipe = (standardWindow(notepadWindow)->flags & WIN_WIPE) != 0;
+    });
+    headless::key('x');
+    EXPECT_EQ(run("-C"), 0);
+    EXPECT_TRUE(wipe);
+    EXPECT_FALSE(notepadWipe);
+}
+
+int16_t repaintingEntry() {
+    windowAttribute(desktopWindow) = 0x1E;
+    return REPAINT_DESKTOP;
+}
+
+TEST_F(ProgramTest, AnEntryReturningRepaintDesktopRepaintsItBeforeTheMenuComesBack) {
+    uint8_t before = 0, after = 0;
+    answerHardware();
+    headless::call([&] {
+        before = headless::attributeAt(2, 2);
+        mainMenuEntries().entry[3] = &repaintingEntry;
+    });
+    headless::key('4');
+    headless::call([&] { after = headless::attributeAt(2, 2); });
+    headless::key('x');
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(before, 0x0F);  // black desktop after the first configuration
+    EXPECT_EQ(after, 0x1E);
+}
+
+int16_t failingEntry() {
+    // A write to a read-only disk: the handler asks, the call fails.
+    platform::injectFault(platform::FileCall::Create, EROFS);
+    int handle = platform::dosCreate("broken.dat");
+    if (handle >= 0) platform::dosClose(handle);
+    return 0;
+}
+
+TEST_F(ProgramTest, AbortAtACriticalErrorEndsEveryMenuAndTheProgramWithStatusZero) {
+    std::string alertScreen;
+    answerHardware();  // settings changed: they would be saved at a normal end
+    headless::call([&] { mainMenuEntries().entry[0] = &failingEntry; });
+    headless::key('1');
+    onScreen(&alertScreen);
+    headless::key(Enter);  // Abort application
+    EXPECT_EQ(run(), 0);
+    EXPECT_NE(alertScreen.find("Disk error on Drive 'C:'"), std::string::npos);
+    EXPECT_NE(alertScreen.find("Attempt to write to a"), std::string::npos);
+    EXPECT_NE(alertScreen.find("Abort application"), std::string::npos);
+    EXPECT_EQ(output, kBye);
+    EXPECT_FALSE(fs::exists(home / "envir.dat"));
+    EXPECT_EQ(headless::pending(), 0u);
+}
+
+TEST_F(ProgramTest, AQuitSignalUnwindsAndClosesInOrder) {
+    answerHardware();
+    headless::quitSignal();
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(output, kBye);
+    EXPECT_EQ(fs::file_size(home / "quillor.lck"), 0u);
+}
+
+TEST(HomeLock, AMarkerLeftByAnUncleanRunIsSeenAndClearedAtTheEnd) {
+    char pattern[] = "/tmp/quillor-lock-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    fs::path dir = pattern;
+    EXPECT_EQ(takeHomeLock(dir.c_str()), HomeLockResult::Taken);
+    EXPECT_FALSE(previousRunUnclean());
+    // A killed run leaves its marker: simulate by not releasing and
+    // reading what is on disk.
+    std::ifstream in(dir / "quillor.lck");
+    std::string marker;
+    std::getline(in, marker);
+    EXPECT_EQ(marker, "running");
+    releaseHomeLock();
+    EXPECT_EQ(fs::file_size(dir / "quillor.lck"), 0u);
+
+    std::ofstream(dir / "quillor.lck") << "running\n";
+    EXPECT_EQ(takeHomeLock(dir.c_str()), HomeLockResult::Taken);
+    EXPECT_TRUE(previousRunUnclean());
+    releaseHomeLock();
+    fs::remove_all(dir);
+}
+
+}  // namespace
