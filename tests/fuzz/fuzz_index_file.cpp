@@ -1,0 +1,83 @@
+// Fuzz target: arbitrary bytes opened as an index file, walked both ways,
+// checked, changed a little and walked again. Nothing may crash, hang or
+// leak; the walks are bounded by what the file could hold.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "db/index_check.h"
+#include "db/index_file.h"
+
+namespace {
+
+const std::string& filePath() {
+    static std::string path = [] {
+        char pattern[] = "/tmp/fuzz_index_XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return std::string(made ? made : "/tmp") + "/fuzz.idx";
+    }();
+    return path;
+}
+
+void writeFile(const std::string& path, const uint8_t* data, size_t size) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) std::abort();
+    if (size) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+}
+
+void walk(db::IndexCursor* c, size_t size, bool forward) {
+    long limit = long(size) + 16;
+    int32_t ref;
+    for (long steps = 0;; ++steps) {
+        int r = forward ? db::IndexCursor::next(c, &ref) : db::IndexCursor::previous(c, &ref);
+        if (r != 1) return;
+        if (steps > limit) std::abort();  // a walk longer than the file: a loop
+        if ((steps & 7) == 0) {
+            char key[64];
+            int length;
+            db::IndexCursor::currentKeyLength(c, &length);
+            db::IndexCursor::currentKey(c, key, sizeof key);
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (db::IndexFile::bufferSize() == 0) db::IndexFile::initialise(5, 512);
+    const std::string& path = filePath();
+    writeFile(path, data, size);
+    db::IndexCursor* c = db::IndexFile::open(path.c_str());
+    if (!c) return 0;
+    db::IndexCursor* other = db::IndexFile::open(path.c_str());
+    walk(c, size, true);
+    walk(c, size, false);
+    db::checkIndexFile(c);
+    int32_t ref = 0;
+    db::IndexCursor::find(other, "m", 1, &ref);
+    // A few changes with keys taken from the input itself.
+    for (size_t i = 0; i < 6 && i * 4 + 4 <= size; ++i) {
+        const uint8_t* op = data + size - 4 - i * 4;
+        uint8_t key[4] = {op[1], op[2], op[3], op[0]};
+        int length = op[0] % 5;
+        int32_t r = int32_t(op[1]);
+        switch (op[2] % 3) {
+            case 0: db::IndexCursor::insert(c, key, length, r, op[3] & 1); break;
+            case 1: db::IndexCursor::remove(c, key, length, r); break;
+            default: db::IndexCursor::replace(c, key, length, r, key + 1, length ? length - 1 : 0, r + 1, true);
+        }
+    }
+    walk(other, size, true);
+    db::IndexCursor::find(c, "", 0, &ref);
+    walk(c, size, true);
+    db::checkIndexFile(c);
+    if (db::IndexCursor::close(other) < 0 || db::IndexCursor::close(c) < 0) {
+        // A cursor whose flush failed stays open; terminate closes the rest.
+        db::IndexFile::terminate();
+    }
+    return 0;
+}
