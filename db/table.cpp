@@ -141,9 +141,8 @@ bool startEngine() {
     return true;
 }
 
-// The index library takes the index file by its host name (the DOS path
-// resolved by the file layer), which every file-service backend accepts.
-std::string indexFileName(const std::string& dosPath) { return platform::hostPath(dosPath.c_str()); }
+// The index library reaches its files through the same DOS file layer.
+const std::string& indexFileName(const std::string& dosPath) { return dosPath; }
 
 FreeSpace freeSpaceOf(Table* table) {
     FreeSpace space;
@@ -288,8 +287,7 @@ int readCatalogue(Table* table) {
 // Opens the index file of a table whose data file is open; on failure the
 // table keeps only its physical index and the table error says why.
 void openIndexFile(Table* table) {
-    std::string host = indexFileName(table->indexPathName);
-    const char* path = host.c_str();
+    const char* path = indexFileName(table->indexPathName).c_str();
     int code = 0;
     if (!platform::dosIsFile(table->indexPathName.c_str())) {
         code = tableerr::BadIndexFile;

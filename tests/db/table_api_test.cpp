@@ -402,12 +402,9 @@ TEST_F(TableApi, CheckPathTellsMissingFromUnopenable) {
     platform::injectFault(platform::FileCall::Open, EACCES, 1, 0, "player.db");
     Table* refused = Table::open(dos("player").c_str());
     platform::clearFaults();
-    if (refused == nullptr) {
-        EXPECT_EQ(Table::error(), te::OpenOrDelete);
-        EXPECT_EQ(Table::checkPath(dos("player").c_str()), db::kDataFileExists);
-    } else {
-        Table::close(refused);  // the file layer in use cannot inject faults
-    }
+    EXPECT_EQ(refused, nullptr);
+    EXPECT_EQ(Table::error(), te::OpenOrDelete);
+    EXPECT_EQ(Table::checkPath(dos("player").c_str()), db::kDataFileExists);
     EXPECT_EQ(bytes("player.db"), before);
 }
 
