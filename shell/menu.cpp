@@ -5,6 +5,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/video.h"
+#include "shell/environment.h"
 #include "shell/global_keys.h"
 #include "shell/standard_windows.h"
 
@@ -33,7 +34,7 @@ int upper(int code) { return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : cod
 uint8_t highlightAttribute(const Window* window, uint8_t flags) {
     uint8_t h = window->attribute;
     if (flags & MENU_ENV_HIGHLIGHT) {
-        const EnvironmentSettings& env = environmentSettings();
+        const EnvironmentSettings& env = environment();
         if (env.colourMonitor != 0) {
             uint8_t a = uint8_t(h & ~0x08);
             h = uint8_t((a << 4) | (a >> 4));
@@ -195,14 +196,10 @@ int16_t runMenu(Window* window, MenuSpec& spec) {
             else if (hooks.changeEnvironment != nullptr)
                 result = hooks.changeEnvironment();
             break;
-        case key::AltV: {
-            EnvironmentSettings& env = environmentSettings();
-            env.snowWait = env.snowWait != 0 ? 0 : 1;
-            screenState.snowCheck = uint16_t(env.snowWait);
-            env.settingsChanged = 1;
+        case key::AltV:
+            toggleSnowWait();
             unassigned = true;
             break;
-        }
         case key::Up:
             if (spec.current - 1 < 0) {
                 if (spec.flags & MENU_EDGE_ENDS) {

@@ -97,7 +97,6 @@ void showRemindersAtStartUp() {}
 }  // namespace
 
 int startUp(bool wipe) {
-    bindEnvironmentSettings(&environment());
     uiInit();
     installCriticalErrorHandler();
     installGlobalKeys();

@@ -12,8 +12,6 @@ struct ShellState {
     StandardWindows windows;
     int16_t fatalCode = kFatalNone;
     char titleText[kTitleTextSize] = {};
-    EnvironmentSettings defaults;
-    EnvironmentSettings* settings = &defaults;
 };
 
 ShellState& shell() {
@@ -100,7 +98,7 @@ void prepareWindow(int which, int top, int height, const char* title) {
     }
     w->top = int16_t(top);
     w->height = int16_t(height);
-    if (w->flags & WIN_SHADOW) windowSetShadow(w, environmentSettings().shadowChar, environmentSettings().shadowAttribute);
+    if (w->flags & WIN_SHADOW) windowSetShadow(w, environment().shadowChar, environment().shadowAttribute);
     w->attribute = windowAttribute(which);
     uint16_t border = w->flags & WIN_BORDER;
     w->flags &= uint16_t(~WIN_BORDER);
@@ -124,10 +122,8 @@ void writeCentred(Window* window, int row, const char* text) {
     if (windowGoto(window, column, row) == 0) windowPrint(window, text);
 }
 
-EnvironmentSettings& environmentSettings() { return *shell().settings; }
-void bindEnvironmentSettings(EnvironmentSettings* settings) {
-    shell().settings = settings != nullptr ? settings : &shell().defaults;
-}
+EnvironmentSettings& environmentSettings() { return environment(); }
+void bindEnvironmentSettings(EnvironmentSettings*) {}
 
 int16_t fatalCode() { return shell().fatalCode; }
 void setFatalCode(int16_t code) { shell().fatalCode = code; }

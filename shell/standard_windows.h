@@ -74,8 +74,9 @@ void prepareWindow(int which, int top, int height, const char* title);
 void writeCentred(Window* window, int row, const char* text);
 
 // The environment settings the shell's own drawing reads (the shadow, the
-// menu highlight, the snow wait): the record bound here, which start-up binds
-// to environment(); before that a record of defaults.
+// menu highlight, the snow wait): environment(). bindEnvironmentSettings is
+// left over from before the settings module was in the library and does
+// nothing.
 EnvironmentSettings& environmentSettings();
 void bindEnvironmentSettings(EnvironmentSettings* settings);
 

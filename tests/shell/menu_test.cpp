@@ -198,17 +198,17 @@ TEST_F(MenuTest, AltVSwitchesTheSnowWaitAndMarksTheSettingsChanged) {
     headless::key('z');
     headless::key(platform::key::Enter);
     MenuSpec s = spec();
-    settings.snowWait = 0;
-    settings.settingsChanged = 0;
+    environment().snowWait = 0;
+    environment().settingsChanged = 0;
     run(s);
-    EXPECT_EQ(settings.snowWait, 0);
-    EXPECT_EQ(settings.settingsChanged, 1);
+    EXPECT_EQ(environment().snowWait, 0);
+    EXPECT_EQ(environment().settingsChanged, 1);
 
     headless::key(platform::key::AltV);
     headless::key('z');
     headless::key(platform::key::Enter);
     run(s);
-    EXPECT_EQ(settings.snowWait, 1);
+    EXPECT_EQ(environment().snowWait, 1);
     EXPECT_EQ(screenState.snowCheck, 1);
 }
 
@@ -220,8 +220,8 @@ TEST_F(MenuTest, TheBarIsDrawnInTheHighlightAndRemovedAfterwards) {
     // menuWindow's attribute is 0x1F.
     const Case cases[] = {{1, 2, 0x71}, {0, 2, 0x0F}, {0, 0, 0x70}};
     for (const Case& c : cases) {
-        settings.colourMonitor = c.colourMonitor;
-        settings.windowColours = c.windowColours;
+        environment().colourMonitor = c.colourMonitor;
+        environment().windowColours = c.windowColours;
         uint8_t seen = 0, besideBar = 0;
         headless::key(platform::key::Down);
         headless::call([&] {

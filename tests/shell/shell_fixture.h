@@ -18,7 +18,6 @@ protected:
     void SetUp() override { startScreen({}); }
     void TearDown() override {
         freeStandardWindows();
-        bindEnvironmentSettings(nullptr);
         headless::stop();
     }
     void startScreen(headless::Options options) {
@@ -26,14 +25,12 @@ protected:
         uiResetForTests();
         uiInit();
         setFatalCode(kFatalNone);
-        settings = EnvironmentSettings{};
-        settings.colourMonitor = 1;
-        bindEnvironmentSettings(&settings);
+        environment() = EnvironmentSettings{};
+        environment().colourMonitor = 1;
         globalKeyHooks() = GlobalKeyHooks{};
         setDatabaseKeysRefused(false);
         ASSERT_EQ(createStandardWindows(false), 0);
     }
-    EnvironmentSettings settings;
     // The screen text from `column` on, `length` characters.
     static std::string textAt(int column, int row, int length) {
         return headless::rowText(row).substr(column, length);
