@@ -416,6 +416,42 @@ TEST_F(EnvironmentTest, CheckDirectoryRefusesWhatCannotBeMade) {
     EXPECT_TRUE(told);
 }
 
+TEST_F(EnvironmentTest, CheckDirectoryRetriesOnceAfterRetry) {
+    struct Case {
+        const char* name;
+        int16_t answer;  // what the critical-error handler records
+        int result;
+        bool made;
+        int16_t fatalAfter;
+    };
+    const Case cases[] = {
+        {"Retry makes the directory on the second try", kFatalRetry, 0, true, kFatalNone},
+        {"Abort gives up", kFatalAbort, 1, false, kFatalAbort},
+        {"Fail gives up", kFatalNone, 1, false, kFatalNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(home_ / "upd");
+        int raised = 0;
+        platform::setCriticalErrorHandler([&](const platform::CriticalError&) {
+            ++raised;
+            setFatalCode(c.answer);
+        });
+        platform::injectFault(platform::FileCall::MakeDirectory, ENOMEDIUM, 1);
+        char path[kPathFieldSize];
+        std::strcpy(path, (dosPath(home_) + "\\upd").c_str());
+        if (c.result != 0) headless::key(key::Enter);  // "Can't make directory"
+        EXPECT_EQ(checkDirectory(path), c.result);
+        EXPECT_EQ(raised, 1);
+        EXPECT_EQ(std::filesystem::is_directory(home_ / "upd"), c.made);
+        EXPECT_EQ(fatalCode(), c.fatalAfter);
+        EXPECT_EQ(headless::pending(), 0u);
+        platform::setCriticalErrorHandler(nullptr);
+        platform::clearFaults();
+        setFatalCode(kFatalNone);
+    }
+}
+
 TEST_F(EnvironmentTest, AltVSwitchesSnowWaitAndMarksTheSettings) {
     toggleSnowWait();
     EXPECT_EQ(environment().snowWait, 1);
