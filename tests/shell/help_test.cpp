@@ -7,7 +7,9 @@
 
 #include "env_fixture.h"
 #include "platform/keyboard.h"
+#include "shell/environment.h"
 #include "shell/file_viewer.h"
+#include "shell/global_keys.h"
 #include "shell/help.h"
 #include "shell/standard_windows.h"
 
@@ -220,6 +222,21 @@ TEST_F(HelpTest, F1InsideTheViewerOpensItsTopic) {
     headless::key(key::Esc);  // the report
     viewFile("short.rpt", 0, 0, 76, 2, viewerWindow);
     EXPECT_TRUE(helpShown);
+}
+
+TEST_F(HelpTest, F1InTheEnvironmentDialogShowsTheHardwareTopic) {
+    installHelp();
+    installGlobalKeys();
+    bool helpShown = false;
+    headless::key(key::F1);  // in "Change the Hardware Environment?"
+    atThisPoint([&] { helpShown = screenHas("HARDWARE CONFIGURATION"); });
+    headless::key(key::Esc);    // the help
+    headless::key(key::Enter);  // No
+    headless::key(key::Enter);  // No
+    headless::key(key::Esc);    // the colour screen
+    EXPECT_EQ(changeEnvironment(), 0);
+    EXPECT_TRUE(helpShown);
+    EXPECT_EQ(headless::pending(), 0u);
 }
 
 }  // namespace
