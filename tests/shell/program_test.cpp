@@ -274,6 +274,18 @@ TEST_F(ProgramTest, AbortAtACriticalErrorEndsEveryMenuAndTheProgramWithStatusZer
     EXPECT_EQ(headless::pending(), 0u);
 }
 
+TEST_F(ProgramTest, ARetryAnswerLeftOverAtTheMainMenuAlsoEndsTheProgram) {
+    answerHardware();
+    headless::call([&] { mainMenuEntries().entry[0] = &failingEntry; });
+    headless::key('1');
+    headless::key(Down);
+    headless::key(Enter);  // Retry operation: nothing retries this call
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(output, kBye);
+    EXPECT_EQ(fatalCode(), kFatalRetry);
+    EXPECT_EQ(headless::pending(), 0u);
+}
+
 TEST_F(ProgramTest, AQuitSignalUnwindsAndClosesInOrder) {
     answerHardware();
     headless::quitSignal();
