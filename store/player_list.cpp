@@ -207,7 +207,9 @@ int addPlayerListEntry(const char* team, const char* position, const char* id) {
     key[1] = char('0' + teamNumber % 10);
     key[2] = positionNumber == 6 || positionNumber == 10 ? '1' : '0';
     key[3] = 0;
-    return db::IndexCursor::insert(list.cursor, key, kKeyLength, reference, true) == 1 ? 0 : -1;
+    if (db::IndexCursor::insert(list.cursor, key, kKeyLength, reference, true) == 1) return 0;
+    // The same player under the same key is one entry of the file.
+    return db::IndexFile::lastError().reason == db::idx::DuplicateInPage ? 0 : -1;
 }
 
 int findPlayerListGroup(const char* team, int pitchers) {
