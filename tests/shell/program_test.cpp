@@ -181,6 +181,25 @@ TEST_F(ProgramTest, AHomePathADosPathCannotCarryIsRefused) {
     EXPECT_FALSE(fs::exists(odd / "quillor.lck"));
 }
 
+TEST_F(ProgramTest, AHomePathTooLongForTheDirectoryFieldsIsRefused) {
+    // The DOS form of the path with "YEARLY" after it must fit 260 characters.
+    fs::path deep = home;
+    while (deep.string().size() < 260) deep /= std::string(50, 'd');
+    fs::create_directories(deep);
+    TemporaryHome::enter(deep);
+    std::ofstream(deep / "mlteams.db") << "teams";
+    fs::create_directory(deep / "yearly");
+    fs::create_directory(deep / "update");
+    std::string screen;
+    onScreen(&screen);
+    headless::key(Enter);
+    int status = run();
+    TemporaryHome::enter(home);
+    EXPECT_EQ(status, 255);
+    EXPECT_NE(screen.find("is too long"), std::string::npos);
+    EXPECT_NE(output.find("too long"), std::string::npos);
+}
+
 TEST_F(ProgramTest, WindowsThatCannotBeMadeEndTheStartWithoutAnAlert) {
     uiFailAllocations(5);
     EXPECT_EQ(run(), 255);
