@@ -17,6 +17,7 @@
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "shell/environment.h"
+#include "shell/global_keys.h"
 #include "shell/home_lock.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
@@ -99,6 +100,41 @@ TEST_F(ProgramTest, EntriesNotYetBuiltReturnAtOnceAndTheMenuComesBack) {
     headless::key('X');
     EXPECT_EQ(run(), 0);
     EXPECT_NE(screen.find(" Main Menu "), std::string::npos);
+}
+
+int firstEntryRuns = 0;
+int16_t countingEntry() {
+    ++firstEntryRuns;
+    return 0;
+}
+int unchangedEnvironment() { return 0; }
+
+TEST_F(ProgramTest, F9WithNoColourChangeGoesOnToRunTheFirstEntry) {
+    firstEntryRuns = 0;
+    answerHardware();
+    headless::call([&] {
+        mainMenuEntries().entry[0] = &countingEntry;
+        globalKeyHooks().changeEnvironment = &unchangedEnvironment;
+    });
+    headless::key(Down);
+    headless::key(F9);
+    headless::key('x');
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(firstEntryRuns, 1);
+}
+
+TEST_F(ProgramTest, TheDosInterfaceIsEntrySevenAndGivesTheMainMenuBack) {
+    std::string after;
+    answerHardware();
+    headless::key('7');
+    headless::keys("EXIT");
+    headless::key(Enter);
+    onScreen(&after);
+    headless::key('x');
+    EXPECT_EQ(run(), 0);
+    EXPECT_NE(headless::cookedOutput().find("Please type 'EXIT' to return to QUILLOR"), std::string::npos);
+    EXPECT_NE(after.find(" Main Menu "), std::string::npos);
+    EXPECT_NE(after.find(" QUILLOR Fantasy Baseball, Version 2.17 "), std::string::npos);
 }
 
 struct StartFailure {
