@@ -6,7 +6,7 @@
 // Entry key: 3 characters, the fantasy team as two digits and "1" for a
 // player taken at fantasy position 6 or 10 (a pitcher), else "0" ("071":
 // a pitcher of team 7). Reference: the player's Id as a number. Duplicate
-// keys are allowed: one key lists its players in insertion order. A player
+// keys are allowed: one key lists its players in the order of their Ids. A player
 // may be listed under several keys (batter and pitcher, several teams), but
 // under one key only once: the file holds each (key, Id) pair once.
 //
