@@ -294,6 +294,7 @@ bool startTerminalConsoleOn(int in, int out, std::string& error) {
         return false;
     }
     installConsole(console);
+    state().clock.driven = false;  // after a headless console: the host's clock again
     auto& v = state().video;
     bool colour = console->colour();
     v.mode = colour ? 3 : 7;

@@ -37,7 +37,13 @@ public:
     // repaints everything at the next render.
     void setTerminalSize(int columns, int rows);
     // Forget what the terminal shows: the next render repaints everything.
-    void invalidate() { known_ = false; }
+    void invalidate() {
+        known_ = false;
+        noticeShown_ = false;
+        styleKnown_ = false;
+        cursorVisibleKnown_ = cursorKindKnown_ = false;
+        cursorColumn_ = cursorRow_ = -1;
+    }
 
     // Append what brings the terminal up to date with `cells` (80 x 25,
     // row-major), the cursor and the blink switch.

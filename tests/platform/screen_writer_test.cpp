@@ -92,6 +92,8 @@ TEST_F(ScreenWriterTest, SmallTerminalShowsOneNoticeUntilResized) {
               std::string::npos);
     put(0, 0, "changed", 0x07);
     EXPECT_EQ(render(), "");
+    writer.invalidate();  // the screen was lost (a resume): the notice again
+    EXPECT_NE(render().find("Please make"), std::string::npos);
     writer.setTerminalSize(80, 25);
     std::string repaint = render();
     EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos);
