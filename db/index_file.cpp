@@ -133,6 +133,7 @@ bool descend(IndexFile* f, const Order& order, const uint8_t* key, int length, i
     uint32_t page = h.root;
     int inParent = -1;
     int target = h.height - levelsAbove;  // number of steps to take
+    if (target < 1 || target > kMaxHeight) return failAt(location, idx::TreeDamaged), false;
     for (int depth = 0; depth < target; ++depth) {
         uint8_t* pg = pinTree(f, page, order, location);
         if (!pg) return false;

@@ -10,9 +10,12 @@
 // its separator in the parent. A page whose separator changed has its old
 // entry taken out of the parent and a new one linked in by a fresh descent,
 // which may in turn shift or split the parent.
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "db/index_check.h"
 #include "db/index_internal.h"
 
 namespace db {
@@ -536,6 +539,7 @@ bool restructure(IndexFile* f, const Order& o, Path& path, int level, const Elem
         if (!relink(c, hadEntry)) return failAt(42, idx::TreeDamaged), false;
     }
     if (relinks.empty()) return true;
+    if (isRoot && f->header.height >= kMaxHeight) return failAt(38, idx::TreeDamaged), false;
     if (isRoot) {
         uint32_t page;
         uint8_t* pg = allocatePage(f, &page);
@@ -943,6 +947,26 @@ int replacePair(IndexCursor* c, const uint8_t* oldKey, int oldLength, int32_t ol
     return 1;
 }
 
+// Debug builds check the whole file after every change when the
+// environment variable QUILLOR_CHECK_INDEXES is set.
+int checked(IndexCursor* c, int result) {
+#ifndef NDEBUG
+    static const bool on = std::getenv("QUILLOR_CHECK_INDEXES") != nullptr;
+    if (on && result == 1) {
+        IndexError saved = lib().error;
+        IndexCheck check = checkIndexFile(c);
+        if (!check.sound) {
+            std::fprintf(stderr, "index file %s: %s\n", c->file_->path, check.problem.c_str());
+            std::abort();
+        }
+        lib().error = saved;
+    }
+#else
+    (void)c;
+#endif
+    return result;
+}
+
 }  // namespace
 
 int IndexCursor::replace(IndexCursor* c, const void* oldKey, int oldLength, int32_t oldReference,
@@ -953,9 +977,9 @@ int IndexCursor::replace(IndexCursor* c, const void* oldKey, int oldLength, int3
     if (oldLength < 0 || newLength < 0 || keyTooLong(c->file_, oldLength) ||
         keyTooLong(c->file_, newLength))
         return -1;
-    return replacePair(c, static_cast<const uint8_t*>(oldKey), oldLength, oldReference,
-                       static_cast<const uint8_t*>(newKey), newLength, newReference,
-                       duplicatesAllowed);
+    return checked(c, replacePair(c, static_cast<const uint8_t*>(oldKey), oldLength, oldReference,
+                                  static_cast<const uint8_t*>(newKey), newLength, newReference,
+                                  duplicatesAllowed));
 }
 
 int IndexCursor::insert(IndexCursor* c, const void* key, int length, int32_t reference,
@@ -963,14 +987,15 @@ int IndexCursor::insert(IndexCursor* c, const void* key, int length, int32_t ref
     begin(idx::OpInsert);
     if (!checkCursor(c)) return -1;
     if (length < 0 || keyTooLong(c->file_, length)) return -1;
-    return insertPair(c, static_cast<const uint8_t*>(key), length, reference, duplicatesAllowed);
+    return checked(c, insertPair(c, static_cast<const uint8_t*>(key), length, reference,
+                                 duplicatesAllowed));
 }
 
 int IndexCursor::remove(IndexCursor* c, const void* key, int length, int32_t reference) {
     begin(idx::OpRemove);
     if (!checkCursor(c)) return -1;
     if (length < 0 || keyTooLong(c->file_, length)) return -1;
-    return removePair(c, static_cast<const uint8_t*>(key), length, reference);
+    return checked(c, removePair(c, static_cast<const uint8_t*>(key), length, reference));
 }
 
 }  // namespace db

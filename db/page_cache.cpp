@@ -72,6 +72,43 @@ void freeBuffer(PageBuffer* b) {
     ::operator delete(static_cast<void*>(b));
 }
 
+unsigned bucketOf(const PageCache* c, const PageFile* file, int64_t page) {
+    uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(file)) * 0x9E3779B97F4A7C15ull ^
+                 uint64_t(page) * 0xC2B2AE3D27D4EB4Full;
+    return unsigned(h >> 32) & c->bucketMask;
+}
+
+void unhash(PageCache* c, PageBuffer* b) {
+    if (!b->owner) return;
+    PageBuffer** link = &c->buckets[bucketOf(c, b->owner, b->page)];
+    while (*link && *link != b) link = &(*link)->sameBucket;
+    if (*link) *link = b->sameBucket;
+    b->sameBucket = nullptr;
+}
+
+void hash(PageCache* c, PageBuffer* b) {
+    PageBuffer** head = &c->buckets[bucketOf(c, b->owner, b->page)];
+    b->sameBucket = *head;
+    *head = b;
+}
+
+// Sizes the buckets to the buffer count (a power of two, at least 8).
+bool rehash(PageCache* c) {
+    unsigned want = 8;
+    while (want < unsigned(c->bufferCount_) * 2u) want *= 2;
+    if (c->buckets && want == c->bucketMask + 1) return true;
+    PageBuffer** fresh = new (std::nothrow) PageBuffer*[want]();
+    if (!fresh) return c->buckets != nullptr;
+    delete[] c->buckets;
+    c->buckets = fresh;
+    c->bucketMask = want - 1;
+    for (PageBuffer* b = c->mru; b; b = b->towardLru) {
+        b->sameBucket = nullptr;
+        if (b->owner) hash(c, b);
+    }
+    return true;
+}
+
 void unlink(PageCache* c, PageBuffer* b) {
     if (b->towardMru) b->towardMru->towardLru = b->towardLru;
     else c->mru = b->towardLru;
@@ -98,22 +135,29 @@ void toMru(PageCache* c, PageBuffer* b) {
     c->mru = b;
 }
 
-bool transfer(int handle, int64_t page, int pageSize, uint8_t* data, bool writing) {
+// One page in or out; the seek is left out when the file already stands
+// at the page (the cache is the only user of the handle).
+bool transfer(PageFile* file, int64_t page, int pageSize, uint8_t* data, bool writing) {
     int64_t offset = page * int64_t(pageSize);
     if (offset < 0 || offset > int64_t(0x7FFFFFFFFFFF)) return false;
-    if (engine_file::seekTo(handle, long(offset)) != long(offset)) return false;
-    long done = writing ? engine_file::write(handle, data, pageSize)
-                        : engine_file::read(handle, data, pageSize);
+    if (file->position != offset) {
+        file->position = -1;
+        if (engine_file::seekTo(file->handle, long(offset)) != long(offset)) return false;
+    }
+    long done = writing ? engine_file::write(file->handle, data, pageSize)
+                        : engine_file::read(file->handle, data, pageSize);
+    file->position = done == pageSize ? offset + pageSize : -1;
     return done == pageSize;
 }
 
 bool writeBack(PageBuffer* b) {
-    if (!transfer(b->owner->handle, b->page, b->pageSize, b->data, true)) return false;
+    if (!transfer(b->owner, b->page, b->pageSize, b->data, true)) return false;
     b->dirty = false;
     return true;
 }
 
-void empty(PageBuffer* b) {
+void empty(PageCache* c, PageBuffer* b) {
+    unhash(c, b);
     b->owner = nullptr;
     b->page = -1;
     b->dirty = false;
@@ -130,7 +174,7 @@ PageBuffer* takeVictim(PageCache* c) {
             writeFailed = true;
             continue;
         }
-        empty(b);
+        empty(c, b);
         return b;
     }
     state.error = writeFailed ? cacheerr::IoFailed : cacheerr::AllPinned;
@@ -138,24 +182,21 @@ PageBuffer* takeVictim(PageCache* c) {
 }
 
 PageBuffer* findCached(PageCache* c, const PageFile* file, int64_t page) {
-    for (PageBuffer* b = c->mru; b; b = b->towardLru)
+    for (PageBuffer* b = c->buckets[bucketOf(c, file, page)]; b; b = b->sameBucket)
         if (b->owner == file && b->page == page) return b;
-    return nullptr;
-}
-
-// The pinned buffer of `file` whose data is `data`, or null (error 8).
-PageBuffer* pinnedBuffer(PageFile* file, const uint8_t* data) {
-    for (PageBuffer* b = file->cache_->mru; b; b = b->towardLru)
-        if (b->data == data) {
-            if (b->owner == file && b->pins > 0) return b;
-            break;
-        }
-    state.error = cacheerr::UnknownPageFile;
     return nullptr;
 }
 
 PageBuffer* bufferOf(const uint8_t* data) {
     return reinterpret_cast<PageBuffer*>(const_cast<uint8_t*>(data) - kHeadBytes);
+}
+
+// The pinned buffer of `file` whose data is `data`, or null (error 8).
+PageBuffer* pinnedBuffer(PageFile* file, const uint8_t* data) {
+    PageBuffer* b = data ? bufferOf(data) : nullptr;
+    if (b && b->data == data && b->owner == file && b->pins > 0) return b;
+    state.error = cacheerr::UnknownPageFile;
+    return nullptr;
 }
 
 }  // namespace
@@ -189,6 +230,16 @@ PageCache* PageCache::create(int bufferSize, int bufferCount) {
         pushLru(c, b);
         ++c->bufferCount_;
     }
+    if (!rehash(c)) {
+        while (c->lru) {
+            PageBuffer* x = c->lru;
+            unlink(c, x);
+            freeBuffer(x);
+        }
+        delete c;
+        state.error = cacheerr::OutOfMemory;
+        return nullptr;
+    }
     c->nextCache = state.caches;
     state.caches = c;
     return c;
@@ -207,6 +258,7 @@ int PageCache::destroy(PageCache* cache) {
     PageCache** link = &state.caches;
     while (*link != cache) link = &(*link)->nextCache;
     *link = cache->nextCache;
+    delete[] cache->buckets;
     delete cache;
     return result;
 }
@@ -224,6 +276,7 @@ int PageCache::addBuffers(PageCache* cache, int n) {
         pushLru(cache, b);
         ++cache->bufferCount_;
     }
+    rehash(cache);
     return added;
 }
 
@@ -238,6 +291,7 @@ int PageCache::removeBuffers(PageCache* cache, int n) {
         freeBuffer(b);
         --cache->bufferCount_;
     }
+    rehash(cache);
     return removed;
 }
 
@@ -294,7 +348,7 @@ int PageFile::close(PageFile* file) {
         // A still-pinned buffer keeps its pin so that nobody reuses it under
         // its holder, but it no longer belongs to any file.
         if (b->pins > 0) code = cacheerr::PinnedAtClose;
-        empty(b);
+        empty(file->cache_, b);
     }
     if (engine_file::close(file->handle) != 0) code = cacheerr::IoFailed;
     PageFile** link = &state.files;
@@ -317,12 +371,13 @@ uint8_t* PageFile::getPage(PageFile* file, int64_t page) {
     if (!b) {
         b = takeVictim(c);
         if (!b) return nullptr;
-        if (!transfer(file->handle, page, file->pageSize_, b->data, false)) {
+        if (!transfer(file, page, file->pageSize_, b->data, false)) {
             state.error = cacheerr::IoFailed;
             return nullptr;
         }
         b->owner = file;
         b->page = page;
+        hash(c, b);
         b->pageSize = file->pageSize_;
         b->dirty = false;
         b->verified = false;
@@ -347,10 +402,13 @@ uint8_t* PageFile::newPage(PageFile* file, int64_t page) {
         state.error = cacheerr::AllPinned;
         return nullptr;
     }
-    if (!b) b = takeVictim(c);
-    if (!b) return nullptr;
-    b->owner = file;
-    b->page = page;
+    if (!b) {
+        b = takeVictim(c);
+        if (!b) return nullptr;
+        b->owner = file;
+        b->page = page;
+        hash(c, b);
+    }
     b->pageSize = file->pageSize_;
     b->dirty = false;
     b->verified = false;

@@ -45,6 +45,7 @@ struct PageBuffer {
     int pageSize = 0;            // the owner's P, used for write-back
     bool dirty = false;
     bool verified = false;       // set by the user of the page, cleared on load
+    PageBuffer* sameBucket = nullptr;  // next buffer in its lookup bucket
     uint8_t* data = nullptr;     // points just behind this struct
 };
 
@@ -73,6 +74,10 @@ struct PageCache {
     PageBuffer* mru = nullptr;
     int bufferSize_ = 0;
     int bufferCount_ = 0;
+    // Buffers holding a page, hashed by (file, page); the chain is only for
+    // the LRU order.
+    PageBuffer** buckets = nullptr;
+    unsigned bucketMask = 0;
 };
 
 struct PageFile {
@@ -98,8 +103,9 @@ struct PageFile {
     static uint8_t* newPage(PageFile* file, int64_t page);
     // Unpins a page whose bytes were changed. With writeNow the page is
     // written at once (error 4, result -1 on failure, the page stays dirty);
-    // otherwise it becomes dirty. Error 8 when data is not a pinned page of
-    // this file.
+    // otherwise it becomes dirty. `data` must be a pointer that getPage or
+    // newPage returned; error 8 when it is no longer a pinned page of this
+    // file.
     static int releaseChanged(PageFile* file, uint8_t* data, bool writeNow);
     // Unpins a page that was only read; its dirty flag is kept.
     static int releaseUnchanged(PageFile* file, uint8_t* data);
@@ -118,6 +124,7 @@ struct PageFile {
     int handle = -1;
     PageCache* cache_ = nullptr;
     int pageSize_ = 0;
+    int64_t position = -1;   // the handle's file position, -1 when not known
 };
 
 }  // namespace db
