@@ -296,6 +296,19 @@ TEST_F(IndexTest, CreateOverAFileOpenElsewhereIsRefused) {
     IndexCursor::close(c);
 }
 
+TEST_F(IndexTest, PathsSpelledInAnotherCaseShareOneOpenFile) {
+    IndexCursor* c = IndexFile::create(path.c_str(), nullptr, 64);
+    IndexCursor* d = IndexFile::open(dir.path("TEST.IDX").c_str());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->file(), c->file());
+    insert(c, "seen", 7);
+    int32_t ref;
+    EXPECT_EQ(IndexCursor::find(d, "seen", 4, &ref), 2);
+    EXPECT_EQ(ref, 7);
+    IndexCursor::close(d);
+    IndexCursor::close(c);
+}
+
 TEST_F(IndexTest, ClosedCursorIsRefused) {
     IndexCursor* c = IndexFile::create(path.c_str(), nullptr, 64);
     IndexCursor* d = IndexFile::open(path.c_str());
