@@ -80,6 +80,21 @@ int dosStatus(const char* path, EntryStatus& status) {
     return 0;
 }
 
+bool dosFileIdentity(const char* path, FileIdentity& identity) {
+    identity = FileIdentity{};
+    detail::ResolvedPath r;
+    if (!resolveFor(FileCall::Status, path, false, r)) return false;
+    struct stat st {};
+    if (!r.lastExists || stat(r.host.c_str(), &st) != 0) {
+        failWith(doserr::FileNotFound);
+        return false;
+    }
+    identity.device = uint64_t(st.st_dev);
+    identity.inode = uint64_t(st.st_ino);
+    succeed();
+    return true;
+}
+
 bool dosIsFile(const char* path) {
     EntryStatus s;
     return dosStatus(path, s) == 0 && s.kind == EntryKind::File;
@@ -99,6 +114,7 @@ int dosDelete(const char* path) {
     if (int fault = faultFor(FileCall::Delete, r.host))
         return failCall(FileCall::Delete, fault, r.drive, true);
     if (::unlink(r.host.c_str()) != 0) return failCall(FileCall::Delete, errno, r.drive, true);
+    detail::syncParentDirectory(r.host);
     succeed();
     return 0;
 }
@@ -129,6 +145,8 @@ int dosRename(const char* from, const char* to) {
             if (::unlink(a.host.c_str()) != 0) return failCall(FileCall::Rename, errno, a.drive, true);
         }
     }
+    detail::syncParentDirectory(b.host);
+    if (detail::parentOf(a.host) != detail::parentOf(b.host)) detail::syncParentDirectory(a.host);
     succeed();
     return 0;
 }

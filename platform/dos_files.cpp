@@ -204,8 +204,27 @@ int dosCommit(int handle) {
     do r = ::fsync(handle);
     while (r != 0 && errno == EINTR);
     if (r != 0) return failCall(FileCall::Commit, errno, f->drive, true);
+    // The file's directory entry too, so a new file survives a crash.
+    detail::syncParentDirectory(f->hostPath);
     succeed();
     return 0;
+}
+
+bool dosHandleIdentity(int handle, FileIdentity& identity) {
+    identity = FileIdentity{};
+    if (fileOf(handle) == nullptr) {
+        failWith(doserr::InvalidHandle);
+        return false;
+    }
+    struct stat st {};
+    if (fstat(handle, &st) != 0) {
+        failWith(doserr::InvalidHandle);
+        return false;
+    }
+    identity.device = uint64_t(st.st_dev);
+    identity.inode = uint64_t(st.st_ino);
+    succeed();
+    return true;
 }
 
 long dosFileSize(int handle) {

@@ -2,6 +2,7 @@
 #include "platform/internal/dos_path.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,6 +93,22 @@ std::vector<std::string>& currentDirectoryOf(int drive) {
         }
     }
     return dos.currentDirectory[drive];
+}
+
+std::string parentOf(const std::string& hostPath) {
+    std::size_t slash = hostPath.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+void syncParentDirectory(const std::string& hostPath) {
+    int fd;
+    do fd = ::open(parentOf(hostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return;
+    while (::fsync(fd) != 0 && errno == EINTR) {
+    }
+    ::close(fd);
 }
 
 int resolveDosPath(const char* dosPath, ResolvedPath& out) {

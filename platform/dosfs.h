@@ -73,13 +73,14 @@ long dosWrite(int handle, const void* buffer, long count);
 long dosSeek(int handle, long offset, int origin);
 // Change the length of the file to `length` (extending with zeros).
 int dosSetLength(int handle, long length);
-// Commit buffers to the disk (fsync).
+// Commit buffers to the disk (fsync), with the directory entry of the file.
 int dosCommit(int handle);
 // Size of an open file, or -1.
 long dosFileSize(int handle);
 
 int dosDelete(const char* path);
-// Refuses to replace an existing target (FileExists), as DOS did.
+// Refuses to replace an existing target (FileExists), as DOS did. Delete
+// and rename also commit the directory they change.
 int dosRename(const char* from, const char* to);
 
 enum class EntryKind { Missing, File, Directory, Other };
@@ -125,6 +126,18 @@ struct FindData {
 };
 int dosFindFirst(const char* pattern, int attributes, FindData& data);
 int dosFindNext(FindData& data);
+
+// The identity of a file: two DOS paths (in any case or spelling) name the
+// same file when their identities are equal. False (and FileNotFound or
+// PathNotFound) when the path names no existing entry.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+bool dosFileIdentity(const char* path, FileIdentity& identity);
+// The same for an open handle.
+bool dosHandleIdentity(int handle, FileIdentity& identity);
 
 // The host path a DOS path resolves to (existing components matched without
 // regard to case, new ones in lower case); empty when the drive is not

@@ -40,4 +40,10 @@ std::string asciiLower(std::string text);
 // at first use).
 std::vector<std::string>& currentDirectoryOf(int drive);
 
+// The directory part of a host path ("/" for a file in the root).
+std::string parentOf(const std::string& hostPath);
+// Commit a host path's directory (best effort: a failure here changes
+// nothing the caller could act on).
+void syncParentDirectory(const std::string& hostPath);
+
 }  // namespace platform::detail

@@ -240,3 +240,28 @@ TEST_F(DosFs, CreatedFilesFollowTheUmask) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace platform;
+
+TEST_F(DosFixture, PathsInAnyCaseNameOneFileIdentity) {
+    makeDirectory("Yearly");
+    makeFile("Yearly/plist.db");
+    makeFile("Yearly/other.db");
+    FileIdentity a, b, c, h;
+    ASSERT_TRUE(dosFileIdentity("D:\\YEARLY\\PLIST.DB", a));
+    ASSERT_TRUE(dosFileIdentity("d:/yearly/./plist.db", b));
+    ASSERT_TRUE(dosFileIdentity("D:\\YEARLY\\OTHER.DB", c));
+    EXPECT_EQ(a, b);
+    EXPECT_FALSE(a == c);
+    int handle = dosOpen("D:\\Yearly\\Plist.Db", kOpenRead);
+    ASSERT_TRUE(dosHandleIdentity(handle, h));
+    EXPECT_EQ(h, a);
+    dosClose(handle);
+    EXPECT_FALSE(dosFileIdentity("D:\\YEARLY\\NONE.DB", a));
+    EXPECT_EQ(dosLastError(), doserr::FileNotFound);
+    EXPECT_FALSE(dosHandleIdentity(handle, h));
+}
+
+}  // namespace
