@@ -9,10 +9,13 @@ namespace ui_detail {
 namespace {
 
 // One step of the wipe. The DOS program relied on the slowness of the BIOS
-// output path; here each step waits a little so the movement shows.
-void wipeStep() {
+// output path; here each step is a refresh of its own, paced lightly.
+void wipeStep(int step) {
     pauseFor(0, 0, 0);
-    platform::sleepMs(kWipeStepMs);
+    if (step % kWipeStepsPerMs == kWipeStepsPerMs - 1)
+        platform::sleepMs(1);
+    else
+        platform::present();
 }
 
 // A scratch window over a screen area, its cells loaded from the screen.
@@ -49,7 +52,7 @@ void wipeOpen(Window* w) {
     for (;;) {
         if (i < m) copyColumn(w, i);
         if (m < a) copyColumn(w, a);
-        wipeStep();
+        wipeStep(i);
         if (i + 1 >= m || m >= a - 1) break;
         --a;
         ++i;
@@ -69,7 +72,7 @@ void wipeClose(Window* w) {
     do {
         if (j >= 0) copyColumn(w, j);
         if (i <= w->width - 1) copyColumn(w, i);
-        wipeStep();
+        wipeStep(i);
         --j;
         ++i;
     } while (!(j < 0 && i > w->width - 1));

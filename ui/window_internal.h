@@ -36,7 +36,10 @@ void explodeOpen(Window* w);
 void zoomOpen(Window* w);
 void zoomClose(Window* w);
 
-// Milliseconds each step of the column wipe takes, so that it can be seen.
-constexpr int kWipeStepMs = 6;
+// The column wipe is shown step by step, one screen refresh a step, with a
+// millisecond's pause every few steps: the sweep shows, yet opening the
+// desktop or the viewer (80 columns, 40 steps) costs only about 10 ms, so the
+// program starts and opens its windows without a noticeable wait.
+constexpr int kWipeStepsPerMs = 4;
 
 }  // namespace ui_detail
