@@ -4,7 +4,11 @@
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <string>
@@ -146,6 +150,53 @@ TEST_F(TerminalConsoleTest, RefusesWhatIsNotATerminal) {
     unsetenv("TERM");
     EXPECT_FALSE(detail::startTerminalConsoleOn(slave, slave, error));
     EXPECT_NE(error.find("TERM"), std::string::npos);
+}
+
+// A child process runs a terminal console on the pty and waits for keys;
+// the parent sends it a signal. Returns the child's wait status.
+int childStatusAfter(int slave, int sig) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);  // the fatal signals would leave core files
+        std::string error;
+        if (!detail::startTerminalConsoleOn(slave, slave, error)) _exit(90);
+        for (int i = 0; i < 1000 && !quitRequested(); ++i) waitInput(monotonicMs() + 20);
+        stopConsole();
+        _exit(quitRequested() ? 91 : 92);
+    }
+    // Wait until the child has taken the terminal (raw modes).
+    for (int i = 0; i < 500; ++i) {
+        termios t{};
+        tcgetattr(slave, &t);
+        if ((t.c_lflag & ICANON) == 0) break;
+        usleep(2000);
+    }
+    kill(pid, sig);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+TEST_F(TerminalConsoleTest, EndingSignalsUnwindAndFatalOnesRestoreFirst) {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        int status = childStatusAfter(slave, sig);
+        ASSERT_TRUE(WIFEXITED(status)) << sig;
+        EXPECT_EQ(WEXITSTATUS(status), 91) << "signal " << sig << " did not ask to end";
+        termios t{};
+        tcgetattr(slave, &t);
+        EXPECT_EQ(t.c_lflag, saved.c_lflag) << sig;
+        output();
+    }
+    for (int sig : {SIGSEGV, SIGQUIT, SIGABRT, SIGFPE, SIGBUS}) {
+        int status = childStatusAfter(slave, sig);
+        ASSERT_TRUE(WIFSIGNALED(status)) << sig;
+        EXPECT_EQ(WTERMSIG(status), sig);
+        termios t{};
+        tcgetattr(slave, &t);
+        EXPECT_EQ(t.c_lflag, saved.c_lflag) << sig;
+        EXPECT_NE(output().find("\x1b[?1049l"), std::string::npos) << sig;
+    }
 }
 
 TEST_F(TerminalConsoleTest, TerminalWithoutColoursIsMonochrome) {
