@@ -57,4 +57,19 @@ bool readCommandLine(const char* prompt, char* buffer, int size) {
     return true;
 }
 
+int readCommandKey(const char* prompt) {
+    auto* console = detail::state().console;
+    if (console == nullptr) return -1;
+    struct sigaction ignore {}, oldInt {}, oldQuit {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &oldInt);
+    sigaction(SIGQUIT, &ignore, &oldQuit);
+    int code = console->readCookedKey(prompt);
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGQUIT, &oldQuit, nullptr);
+    invalidateConsole();
+    return code;
+}
+
 }  // namespace platform

@@ -17,4 +17,9 @@ int runCommandLine(const char* line);
 // over-long line is discarded). False at end of input.
 bool readCommandLine(const char* prompt, char* buffer, int size);
 
+// Write `prompt` and wait for one key on the terminal's ordinary screen,
+// so that a command's output stays in view. Returns 27 for Esc, another
+// code for any other key, -1 at end of input.
+int readCommandKey(const char* prompt);
+
 }  // namespace platform

@@ -103,6 +103,29 @@ public:
         }
     }
 
+    // A key on the ordinary screen is the script's next key.
+    int readCookedKey(const char* prompt) override {
+        cooked_ += prompt != nullptr ? prompt : "";
+        for (;;) {
+            if (script_.empty()) {
+                exhausted_ = true;
+                return -1;
+            }
+            if (auto* k = std::get_if<KeyItem>(&script_.front())) {
+                int code = k->code;
+                script_.pop_front();
+                cooked_ += "\n";
+                return code;
+            }
+            if (auto* a = std::get_if<AdvanceItem>(&script_.front())) {
+                state().clock.drivenMs += a->ms;
+                script_.pop_front();
+            } else {
+                take();
+            }
+        }
+    }
+
     // Lines for the command interpreter come from the script's keys up to
     // Enter; the prompt and the line are kept as the terminal would show them.
     bool readCookedLine(const char* prompt, std::string& line) override {

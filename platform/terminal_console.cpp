@@ -150,6 +150,48 @@ public:
         }
     }
 
+    int readCookedKey(const char* prompt) override {
+        suspend();
+        send(prompt != nullptr ? prompt : "");
+        // Keys one at a time without echo, but still the ordinary screen, so
+        // the command's output stays in view while the user reads it.
+        termios saved{};
+        bool haveModes = tcgetattr(in_, &saved) == 0;
+        if (haveModes) {
+            termios t = saved;
+            t.c_lflag &= ~tcflag_t(ICANON | ECHO);
+            t.c_cc[VMIN] = 1;
+            t.c_cc[VTIME] = 0;
+            tcsetattr(in_, TCSANOW, &t);
+        }
+        int result = -1;
+        for (;;) {
+            if (state().quit) break;
+            pollfd fd{in_, POLLIN, 0};
+            int r = ::poll(&fd, 1, 250);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) continue;
+            unsigned char c;
+            ssize_t n = ::read(in_, &c, 1);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (n <= 0) break;  // end of input
+            result = c;
+            // An Esc followed at once by more bytes is a function or cursor
+            // key, not Escape: take the whole sequence as one other key.
+            if (c == 27) {
+                pollfd more{in_, POLLIN, 0};
+                while (::poll(&more, 1, 25) > 0) {
+                    if (::read(in_, &c, 1) <= 0) break;
+                    result = 0;
+                }
+            }
+            break;
+        }
+        send("\n");
+        if (haveModes) tcsetattr(in_, TCSANOW, &saved);
+        return result;
+    }
+
 private:
     static termios rawModes(termios t) {
         // Every key reaches the program: no echo, no line editing, no flow

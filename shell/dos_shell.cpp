@@ -74,11 +74,10 @@ void dosShell(int left, int top, int right, int bottom) {
         } else {
             platform::runCommandLine(line);
         }
-        // The answer is read on the terminal's screen too, so that the
+        // The key is read on the terminal's screen too, so that the
         // command's output stays in view until the user has seen it.
-        char answer[16];
-        if (!platform::readCommandLine(hitAnyKey, answer, int(sizeof answer))) break;
-        if (std::strchr(answer, 27) != nullptr) break;
+        int answer = platform::readCommandKey(hitAnyKey);
+        if (answer < 0 || answer == key::Esc) break;
     }
 
     w->flags |= border;

@@ -38,6 +38,9 @@ public:
     // Read one line in the terminal's ordinary mode after writing `prompt`
     // (the command interpreter). False at end of input.
     virtual bool readCookedLine(const char* prompt, std::string& line) = 0;
+    // One key on the terminal's ordinary screen, without echo: 27 for a lone
+    // Esc, another code for any other key, -1 at end of input.
+    virtual int readCookedKey(const char* prompt) = 0;
     // Give the display back (restore the terminal). Called once, before
     // the backend is destroyed.
     virtual void shutdown() {}

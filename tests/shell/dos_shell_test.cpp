@@ -58,6 +58,19 @@ TEST_F(DosShellTest, ALineRunsAsTypedAndHitAnyKeyFollows) {
                   "exit\n");
 }
 
+TEST_F(DosShellTest, AnyKeyGoesOnAndEscapeAtHitAnyKeyLeavesTheShell) {
+    typeLine("true");
+    headless::key('q');  // any key asks for the next line
+    typeLine("true");
+    headless::key(Esc);  // Escape leaves
+    headless::keys("not taken by the shell");
+    runShell();
+    const std::string prompt = " Please type 'EXIT' to return to QUILLOR \n";
+    EXPECT_EQ(headless::cookedOutput(),
+              prompt + "true\nHit any key...\n" + prompt + "true\nHit any key...\n");
+    EXPECT_GT(headless::pending(), 0u);
+}
+
 TEST_F(DosShellTest, ALineLongerThanEightyCharactersIsNotRunAtAll) {
     const std::string longLine = "echo run > a.txt; echo tail > b.txt " + std::string(60, ' ') + "#";
     ASSERT_GT(longLine.size(), 80u);
