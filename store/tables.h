@@ -82,8 +82,10 @@ Tables& tables();
 // A leftover temporary player index "Temp" is dropped.
 int openTables();
 
-// The start after a run that did not end cleanly: one alert tells the user,
-// then the tables are opened as openTables does, except that every table's
+// The start after a run that did not end cleanly: one alert ("[The last
+// session did not end properly.|Rebuilding the database index files.]
+// [Ok]") tells the user, then the tables are opened as openTables does,
+// except that every table's
 // index file (the notes table's too, when it exists) is rebuilt from its
 // records without the corrupted-index alerts, and the player list is made
 // anew (its rebuild also repairs period slots and roster counts). 0 / -1.

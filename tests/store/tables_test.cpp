@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "fantasy/periods.h"
+#include "platform/critical.h"
 #include "platform/dosfs.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
@@ -293,6 +295,34 @@ TEST_F(TablesTest, ADataFileThatExistsButCannotBeOpenedFailsAndIsLeftAlone) {
         closeAll();
         fs::remove(file);
         fs::remove(findFile(yearly, "player.idx"));
+    }
+}
+
+TEST_F(TablesTest, ADataFileThatCannotBeReadFailsAndIsNeverReplaced) {
+    const struct {
+        const char* name;
+        platform::FileCall call;
+        int error;
+    } cases[] = {
+        {"refused open", platform::FileCall::Open, EACCES},
+        {"failing read", platform::FileCall::Read, EIO},
+        {"too many open files", platform::FileCall::Open, EMFILE},
+    };
+    ASSERT_EQ(openTables(), 0);
+    kIndexCases[1].addOne();
+    closeAll();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = findFile(yearly, "player.db");
+        const std::string before = readBytes(file);
+        platform::injectFault(c.call, c.error, 1000, 0, "player.db");
+        EXPECT_EQ(openTables(), -1);
+        platform::clearFaults();
+        EXPECT_EQ(readBytes(file), before);
+        closeAll();
+        ASSERT_EQ(openTables(), 0);
+        EXPECT_TRUE(kIndexCases[1].findOne());
+        closeAll();
     }
 }
 
