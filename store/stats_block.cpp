@@ -6,8 +6,12 @@
 
 namespace {
 
-// A number 0-99 as two digits; other numbers as they are, cut to the slot.
+// A number 0-99 as two digits, "-1" for the placeholder team. The slot holds
+// two characters, so a rank position of 100 (the last of 100 teams) is
+// stored as 99 rather than cut to "10".
 void twoDigits(int number, char (&slot)[3]) {
+    if (number > 99) number = 99;
+    if (number < -9) number = -9;
     char text[12];
     longToText(number, text);
     if (number >= 0) padText(text, '0', 2, 0);

@@ -33,7 +33,8 @@ constexpr int STATS_LOAD = 3;
 // `index` is an index of the stats table, `keys` its key values (ended by a
 // null pointer, so a key may give only the leading fields). 0 or -1.
 //   STATS_STORE: one stats record per entry: Period = mark's index and
-//     Date = mark's date, Fl_team, Pos and Cat two digits, v with 3 and
+//     Date = mark's date, Fl_team, Pos and Cat two digits (a number above
+//     99, the 100th place, as 99), v with 3 and
 //     Points with 2 decimals (cut, not rounded), each left-padded with "0"
 //     to 10 characters. An empty list writes nothing and gives -1; writing
 //     stops at the first failure (-1). index and keys are not used.

@@ -489,6 +489,13 @@ TEST_F(TablesTest, LoadingMoreRecordsThanTheListHoldsStopsAtItsCapacity) {
     list.entries[1].team = kStandingsEnd;
     ASSERT_EQ(statsBlock(s.period, STATS_STORE, mark, nullptr, list), 0);
 
+    // The last of 100 places does not fit the two-digit slot: kept as 99.
+    const char* last[] = {"99", "00", "00", nullptr};
+    ASSERT_EQ(db::Table::seek(s.table, s.date, last), 2);
+    StatsRecord r{};
+    ASSERT_EQ(statsRecord(r, s.date, RECORD_READ), 0);
+    EXPECT_STREQ(r.Pos, "99");
+
     StandingsList back;
     const char* period[] = {"00", nullptr};
     EXPECT_EQ(statsBlock(s.period, STATS_LOAD, mark, period, back), -1);
