@@ -360,12 +360,22 @@ int readRecordAt(Table* table, long position, Record& record) {
 int encodeRecord(Table* table, const char* const* values, std::vector<std::uint8_t>& data) {
     data.clear();
     if (values == nullptr) return fail(tableerr::DataFile);
-    for (int i = 0; i < table->header.fieldCount; ++i) {
-        const char* value = values[i];
-        if (value == nullptr) return fail(tableerr::DataFile);
-        std::size_t size = valueSize(table->decls[std::size_t(i)], value);
-        if (data.size() + size > std::size_t(kMaxRecordData)) return fail(tableerr::DataFile);
-        data.insert(data.end(), value, value + size);
+    std::size_t sizes[256];
+    std::size_t total = 0;
+    int count = table->header.fieldCount;
+    for (int i = 0; i < count; ++i) {
+        if (values[i] == nullptr) return fail(tableerr::DataFile);
+        std::size_t size = valueSize(table->decls[std::size_t(i)], values[i]);
+        if (i < 256) sizes[i] = size;
+        total += size;
+        if (total > std::size_t(kMaxRecordData)) return fail(tableerr::DataFile);
+    }
+    data.resize(total);
+    std::size_t at = 0;
+    for (int i = 0; i < count; ++i) {
+        std::size_t size = i < 256 ? sizes[i] : valueSize(table->decls[std::size_t(i)], values[i]);
+        std::memcpy(data.data() + at, values[i], size);
+        at += size;
     }
     return 1;
 }
@@ -422,12 +432,32 @@ int syncState(Index* index) {
         else if (prefix < index->number) state = -2;
     }
     index->state = state;
+    index->stateAt = index->table->changes;
     return state;
 }
 
+// The state, looked up again only when the index file changed since.
+int stateOf(Index* index) {
+    if (index->number == 0 || index->stateAt == index->table->changes) return index->state;
+    return syncState(index);
+}
+
+// Marks a changing operation from its start to its end.
+struct Changing {
+    explicit Changing(Table* t) : table(t) { ++table->changes; }
+    ~Changing() { ++table->changes; }
+    Changing(const Changing&) = delete;
+    Changing& operator=(const Changing&) = delete;
+    Table* table;
+};
+
 // After a move in `direction` (+1 forward, -1 back): the prefix check.
 int settle(Index* index, int result, int direction) {
-    if (result == -1) return fail(tableerr::IndexFile);
+    index->stateAt = index->table->changes;
+    if (result == -1) {
+        index->stateAt = 0;
+        return fail(tableerr::IndexFile);
+    }
     if (result == 1 || result == 2 || result == 3) {
         int prefix = cursorPrefix(index);
         if (prefix == index->number) {
@@ -465,7 +495,7 @@ int currentPosition(Index* index, long& position) {
         position = index->position;
         return 1;
     }
-    int state = syncState(index);
+    int state = stateOf(index);
     if (state != 1) return state;
     int32_t reference = 0;
     int result = IndexCursor::currentRef(index->cursor, &reference);
@@ -647,6 +677,7 @@ int Table::removeFiles(const char* path) {
 
 int Table::rebuildIndexFile(Table* table, int pageSize, int overwrite) {
     if (!enter(table)) return -1;
+    Changing changing(table);
     closeIndexFile(table);
     if (platform::dosIsFile(table->indexPathName.c_str()) && overwrite != 1) {
         usePhysicalOnly(table);
@@ -673,6 +704,7 @@ Index* Table::index(Table* table, const char* name) {
 
 int Table::defineIndex(Table* table, const char* name, const char* const* fieldSpecs) {
     if (!enter(table)) return -1;
+    Changing changing(table);
     if (!table->hasIndexFile) return fail(tableerr::BadIndexFile);
     if (name == nullptr) return fail(tableerr::NoSuchIndex);
     for (Index* index = table->indexes; index; index = index->nextIndex)
@@ -741,6 +773,7 @@ int Table::defineIndex(Table* table, const char* name, const char* const* fieldS
 int Table::dropIndex(Table* table, const char* name) {
     Index* index = Table::index(table, name);
     if (index == nullptr) return -1;
+    Changing changing(table);
     if (index->number == 0) return fail(tableerr::PhysicalIndex);
     // Remove the index's keys, each time from its first one.
     for (;;) {
@@ -794,7 +827,7 @@ int Table::first(Table* table, Index* index) {
 
 int Table::next(Table* table, Index* index) {
     if (!enter(table, index, true)) return -1;
-    int state = syncState(index);
+    int state = stateOf(index);
     if (state == -2) return Table::first(table, index);
     if (state == -3) return -3;
     if (index->number == 0) {
@@ -819,7 +852,7 @@ int Table::next(Table* table, Index* index) {
 int Table::previous(Table* table, Index* index) {
     if (!enter(table, index, true)) return -1;
     if (index->number == 0) return fail(tableerr::PhysicalIndex);
-    int state = syncState(index);
+    int state = stateOf(index);
     if (state == -2) return -2;
     if (state == -3 && findPrefix(index, index->number + 1) == -1) return fail(tableerr::IndexFile);
     int32_t reference;
@@ -856,6 +889,7 @@ int Table::seek(Table* table, Index* index, const char* const* keyValues) {
     int32_t reference;
     int result = IndexCursor::find(index->cursor, key.bytes, int(key.length), &reference);
     if (result == -1) return fail(tableerr::IndexFile);
+    index->stateAt = table->changes;
     if (result == 2 || result == 3) {
         if (cursorPrefix(index) != index->number) {
             index->state = -3;
@@ -873,7 +907,7 @@ int Table::seek(Table* table, Index* index, const char* const* keyValues) {
 int Table::matches(Table* table, Index* index, const char* const* keyValues) {
     if (!enter(table, index, true)) return -1;
     if (index->number == 0) return fail(tableerr::PhysicalIndex);
-    if (syncState(index) != 1) return fail(tableerr::NotOnRecord);
+    if (stateOf(index) != 1) return fail(tableerr::NotOnRecord);
     Key key;
     if (searchKey(index, keyValues, key) != 1) return -1;
     return entryBegins(index, key);
@@ -889,11 +923,13 @@ int Table::readFields(Table* table, Index* index, char* const* buffers, const in
     Record record;
     if (readRecordAt(table, position, record) != 1) return -1;
     if (buffers == nullptr) return fail(tableerr::ValueTooLong);
+    const char* end = reinterpret_cast<const char*>(record.data.data() + record.data.size());
     for (int i = 0; i < table->header.fieldCount; ++i) {
-        std::size_t size = storedSize(table->decls[std::size_t(i)],
-                                      reinterpret_cast<const std::uint8_t*>(record.fields[std::size_t(i)]),
-                                      record.data.size() - std::size_t(record.fields[std::size_t(i)] -
-                                                                       reinterpret_cast<const char*>(record.data.data())));
+        const char* start = record.fields[std::size_t(i)];
+        std::size_t size = i + 1 < table->header.fieldCount
+                               ? std::size_t(record.fields[std::size_t(i) + 1] - start)
+                               : storedSize(table->decls[std::size_t(i)],
+                                            reinterpret_cast<const std::uint8_t*>(start), std::size_t(end - start));
         if (sizes && std::size_t(sizes[i] < 0 ? 0 : sizes[i]) < size) return fail(tableerr::ValueTooLong);
         if (buffers[i]) std::memcpy(buffers[i], record.fields[std::size_t(i)], size);
     }
@@ -946,11 +982,14 @@ int Table::recordLength(Table* table, Index* index, int& length) {
 
 int Table::addRecord(Table* table, Index* index, const char* const* values) {
     if (!enter(table, index)) return -1;
+    Changing changing(table);
     std::vector<std::uint8_t> data;
     if (encodeRecord(table, values, data) != 1) return -1;
     // Every key is built before anything is written.
     std::vector<Index*> indexes;
     std::vector<Key> keys;
+    indexes.reserve(std::size_t(table->indexCount));
+    keys.reserve(std::size_t(table->indexCount));
     for (Index* i = table->indexes; i; i = i->nextIndex) {
         if (i->number == 0) continue;
         indexes.push_back(i);
@@ -987,6 +1026,7 @@ int Table::addRecord(Table* table, Index* index, const char* const* values) {
 
 int Table::updateRecord(Table* table, Index* index, const char* const* values) {
     if (!enter(table, index, true)) return -1;
+    Changing changing(table);
     long position = 0;
     int state = currentPosition(index, position);
     if (state != 1) return state;
@@ -997,6 +1037,9 @@ int Table::updateRecord(Table* table, Index* index, const char* const* values) {
 
     std::vector<Index*> indexes;
     std::vector<Key> oldKeys, newKeys;
+    indexes.reserve(std::size_t(table->indexCount));
+    oldKeys.reserve(std::size_t(table->indexCount));
+    newKeys.reserve(std::size_t(table->indexCount));
     for (Index* i = table->indexes; i; i = i->nextIndex) {
         if (i->number == 0) continue;
         indexes.push_back(i);
@@ -1064,6 +1107,7 @@ int Table::updateRecord(Table* table, Index* index, const char* const* values) {
 
 int Table::deleteRecord(Table* table, Index* index) {
     if (!enter(table, index, true)) return -1;
+    Changing changing(table);
     long position = 0;
     int state = currentPosition(index, position);
     if (state != 1) return state == -1 ? -1 : fail(tableerr::NotOnRecord);

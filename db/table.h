@@ -73,7 +73,7 @@ constexpr int kDataFileMissing = -50;    // no such file: create may make it
 constexpr int kDataFileDirectory = -58;  // a directory (or other non-file) of that name
 constexpr int kDataFileBadPath = -16;    // the path cannot be normalised (error 16)
 
-constexpr int kDefaultCacheBuffers = 5;
+constexpr int kDefaultCacheBuffers = 256;  // chosen by bench_engine_vs_sqlite
 constexpr int kKeyBufferSize = 512;
 
 struct Table;
@@ -91,6 +91,7 @@ struct Index {
     KeyLayout layout;
     int unique = 0;                  // count of ",U" markers in the name
     int state = -2;
+    unsigned long stateAt = 0;       // the table's change count when state was read
     long position = 0;               // physical index: the current record
 };
 
@@ -180,6 +181,10 @@ struct Table {
     Index* indexes = nullptr;
     Index* byNumber[kMaxIndexNumber + 1] = {};
     std::vector<const char*> nameList;
+    // Counts the changes to the index file (each changing operation counts
+    // at its start and its end): an index state read while it stood still
+    // needs no new look at the cursor.
+    unsigned long changes = 1;
 };
 
 }  // namespace db

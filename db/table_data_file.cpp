@@ -67,21 +67,18 @@ int writeLengthWord(int handle, long position, int word) {
 
 int readBlock(int handle, long position, int& word, std::vector<std::uint8_t>& data) {
     // One read brings the length word and, for most records, the data.
-    constexpr long kFirstRead = 2048;
-    data.resize(kFirstRead);
+    constexpr long kFirstRead = 1024;
+    std::uint8_t head[kFirstRead];
     long got;
-    if (readAt(handle, position, data.data(), kFirstRead, got) != 1 || got < 2) return -1;
-    word = std::int16_t(data[0] | data[1] << 8);
+    if (readAt(handle, position, head, kFirstRead, got) != 1 || got < 2) return -1;
+    word = std::int16_t(head[0] | head[1] << 8);
     if (word <= 0) {
         data.clear();
         return 1;
     }
-    long have = got - 2;
-    data.erase(data.begin(), data.begin() + 2);
-    if (have >= word) {
-        data.resize(std::size_t(word));
-        return 1;
-    }
+    long have = got - 2 < word ? got - 2 : word;
+    data.assign(head + 2, head + 2 + have);
+    if (have == word) return 1;
     data.resize(std::size_t(word));
     long more;
     if (readAt(handle, position + 2 + have, data.data() + have, word - have, more) != 1 ||
