@@ -47,12 +47,12 @@ $(FUZZ_BUILD)/build.ninja:
 
 # Each fuzz target for FUZZ_SECONDS seconds.
 fuzz: $(FUZZ_BUILD)/build.ninja
-	@ninja -C $(FUZZ_BUILD) --quiet
+	@ninja -C $(FUZZ_BUILD) --quiet fuzz_targets
 	@scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # Each fuzz target for a few seconds, as part of the tests.
 fuzz-brief: $(FUZZ_BUILD)/build.ninja
-	@ninja -C $(FUZZ_BUILD) --quiet
+	@ninja -C $(FUZZ_BUILD) --quiet fuzz_targets
 	@scripts/fuzz.sh $(FUZZ_BUILD) 5
 
 bench: build
