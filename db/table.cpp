@@ -21,6 +21,10 @@ struct EngineState {
     bool exitRegistered = false;
     int bufferCount = kDefaultCacheBuffers;
     std::vector<const char*> indexNameBuffer;
+    // The index library's codes of the failure behind the last error 9,
+    // kept before any undoing calls the library again.
+    IndexError indexError;
+    bool indexErrorHeld = false;
 };
 
 EngineState& engine() {
@@ -28,7 +32,22 @@ EngineState& engine() {
     return state;
 }
 
+// Keeps the index library's codes of the failure that just happened.
+void holdIndexError() {
+    EngineState& e = engine();
+    if (!e.indexErrorHeld) {
+        e.indexError = IndexFile::lastError();
+        e.indexErrorHeld = true;
+    }
+}
+
+void resetError() {
+    engine().error = 0;
+    engine().indexErrorHeld = false;
+}
+
 int fail(int code) {
+    if (code == tableerr::IndexFile) holdIndexError();
     engine().error = code;
     return -1;
 }
@@ -96,7 +115,7 @@ bool owns(Table* table, Index* index) {
 
 // Resets the error and checks the table (and the index, when one is given).
 bool enter(Table* table, Index* index = nullptr, bool needIndex = false) {
-    engine().error = 0;
+    resetError();
     if (!isOpen(table)) {
         engine().error = tableerr::NotOpen;
         return false;
@@ -304,6 +323,7 @@ void openIndexFile(Table* table) {
         }
     }
     if (code != 0) {
+        if (code == tableerr::IndexFile) holdIndexError();
         closeIndexFile(table);
         usePhysicalOnly(table);
         engine().error = code;
@@ -321,6 +341,7 @@ int createIndexFile(Table* table, const std::string& path, int pageSize) {
     const char* none[] = {nullptr};
     key.length = catalogueKey(kPhysicalIndexName, none, key.bytes, sizeof key.bytes);
     bool ok = IndexCursor::insert(cursor, key.bytes, int(key.length), 0, false) == 1;
+    if (!ok) holdIndexError();
     if (IndexCursor::close(cursor) != 1) ok = false;
     if (!ok) {
         platform::dosDelete(path.c_str());
@@ -521,6 +542,10 @@ int pointAt(Index* index, const Key& key, long position) {
 // ---- engine ------------------------------------------------------------
 
 int Table::error() { return engine().error; }
+IndexError Table::indexError() {
+    EngineState& e = engine();
+    return e.indexErrorHeld ? e.indexError : IndexFile::lastError();
+}
 Table* Table::openTables() { return engine().tables; }
 void Table::setCacheBufferCount(int count) { engine().bufferCount = count < 4 ? 4 : count; }
 int Table::cacheBufferCount() { return engine().bufferCount; }
@@ -544,7 +569,7 @@ int Table::shutdownEngine() {
 // ---- tables ------------------------------------------------------------
 
 int Table::checkPath(const char* path) {
-    engine().error = 0;
+    resetError();
     std::string dataPath;
     if (!normaliseTablePath(path, ".DB", dataPath)) {
         engine().error = tableerr::BadPath;
@@ -565,8 +590,7 @@ int Table::checkPath(const char* path) {
 }
 
 Table* Table::create(const char* path, int pageSize, const char* const* fieldNames) {
-    EngineState& e = engine();
-    e.error = 0;
+    resetError();
     if (!startEngine()) return nullptr;
     std::string dataPath, indexPath;
     if (!normaliseTablePath(path, ".DB", dataPath) || !normaliseTablePath(path, ".IDX", indexPath)) {
@@ -602,7 +626,7 @@ Table* Table::create(const char* path, int pageSize, const char* const* fieldNam
 
 Table* Table::open(const char* path) {
     EngineState& e = engine();
-    e.error = 0;
+    resetError();
     if (!startEngine()) return nullptr;
     std::string dataPath, indexPath;
     if (!normaliseTablePath(path, ".DB", dataPath) || !normaliseTablePath(path, ".IDX", indexPath)) {
@@ -665,7 +689,7 @@ int Table::close(Table* table) {
 }
 
 int Table::removeFiles(const char* path) {
-    engine().error = 0;
+    resetError();
     std::string dataPath, indexPath;
     if (!normaliseTablePath(path, ".DB", dataPath) || !normaliseTablePath(path, ".IDX", indexPath))
         return fail(tableerr::BadPath);
@@ -734,6 +758,7 @@ int Table::defineIndex(Table* table, const char* name, const char* const* fieldS
     if (index == nullptr) return fail(tableerr::OutOfMemory);
     index->cursor = IndexFile::open(indexFileName(table->indexPathName).c_str(), tableCompare, table);
     if (index->cursor == nullptr) {
+        holdIndexError();
         delete index;
         IndexCursor::remove(table->catalogue, key.bytes, int(key.length), number);
         return fail(tableerr::IndexFile);
@@ -742,6 +767,7 @@ int Table::defineIndex(Table* table, const char* name, const char* const* fieldS
 
     // Index every record, in physical order.
     bool complete = true;
+    IndexError buildError;
     Record record;
     long position = table->header.areaStart, found = 0;
     while (nextLiveBlock(table->handle, position, found) == 1) {
@@ -750,8 +776,10 @@ int Table::defineIndex(Table* table, const char* name, const char* const* fieldS
             Key entry;
             if (recordKey(index, record.fields.data(), entry) != 1 ||
                 IndexCursor::insert(index->cursor, entry.bytes, int(entry.length), int32_t(found),
-                                    index->unique == 0) != 1)
+                                    index->unique == 0) != 1) {
+                if (complete) buildError = IndexFile::lastError();
                 complete = false;
+            }
             word = record.blockLength;
         } else {
             // An unreadable record is left out; the walk goes on past it.
@@ -764,9 +792,12 @@ int Table::defineIndex(Table* table, const char* name, const char* const* fieldS
         }
         position = found + 2 + word;
     }
-    engine().error = 0;
     Table::first(table, index);
-    if (!complete) return fail(tableerr::IndexFile);
+    if (!complete) {
+        engine().indexError = buildError;
+        engine().indexErrorHeld = true;
+        return fail(tableerr::IndexFile);
+    }
     return engine().error ? -1 : 1;
 }
 
@@ -1003,6 +1034,7 @@ int Table::addRecord(Table* table, Index* index, const char* const* values) {
         Index* i = indexes[n];
         if (IndexCursor::insert(i->cursor, keys[n].bytes, int(keys[n].length), int32_t(position),
                                 i->unique == 0) != 1) {
+            holdIndexError();
             for (std::size_t m = 0; m < n; ++m)
                 IndexCursor::remove(indexes[m]->cursor, keys[m].bytes, int(keys[m].length),
                                     int32_t(position));
@@ -1075,6 +1107,7 @@ int Table::updateRecord(Table* table, Index* index, const char* const* values) {
         }
         // Undo: the old values go back as a new record and every index is
         // pointed at it.
+        holdIndexError();
         giveBack(space, newPosition, newBlock);
         long restored = 0;
         int restoredBlock = 0;

@@ -5,7 +5,7 @@
 //
 // Every operation resets the table error to 0 and sets it on failure (codes
 // in namespace tableerr); the B-tree library's own codes stay readable
-// after an error 9 (IndexFile::lastError). Results: 1 success, -1 failure;
+// after an error 9 (Table::indexError). Results: 1 success, -1 failure;
 // seek 2 found / 3 not found; navigation -2 before the first and -3 after
 // the last record. Operations on the current record return the index's
 // state (-2 / -3) when it is not on a record.
@@ -138,6 +138,10 @@ struct Table {
 
     // The table error of the last operation (0 after a success).
     static int error();
+    // After an error 9: the index library's operation code, location and
+    // reason of the failure behind it (kept even when undoing the operation
+    // called the library again). Otherwise IndexFile::lastError().
+    static IndexError indexError();
 
     // Introspection.
     static const char* const* fieldNames(Table* table);

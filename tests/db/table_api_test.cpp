@@ -163,6 +163,9 @@ TEST_F(TableApi, UniqueIndexesRefuseDuplicates) {
     add(t, "B", "1", "01", "01");
     add(t, "C", "2", "01", "01");
     EXPECT_EQ(define(t, "Id,U", {"Id"}), -1);  // defined, the second "1" skipped
+    EXPECT_EQ(Table::error(), te::IndexFile);
+    EXPECT_EQ(Table::indexError().operation, db::idx::OpInsert);
+    EXPECT_EQ(Table::indexError().reason, db::idx::DuplicateInPage);
     Index* id = Table::index(t, "Id,U");
     ASSERT_NE(id, nullptr);
     EXPECT_EQ(walk(t, id), "A C ");
@@ -172,6 +175,8 @@ TEST_F(TableApi, UniqueIndexesRefuseDuplicates) {
     long before = long(bytes("player.db").size());
     EXPECT_EQ(Table::addRecord(t, nullptr, dup), -1);
     EXPECT_EQ(Table::error(), te::IndexFile);
+    EXPECT_EQ(Table::indexError().operation, db::idx::OpInsert);  // not the undoing removes
+    EXPECT_EQ(Table::indexError().reason, db::idx::DuplicateInPage);
     EXPECT_EQ(walk(t, Table::index(t, "Team")), "A B C ");  // no key for D
     // Its block went back to the free lists: the next record takes it.
     const char* next[] = {"E", "3", "09", "09"};
