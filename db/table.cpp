@@ -584,7 +584,7 @@ int Table::checkPath(const char* path) {
         return platform::dosLastError() == platform::doserr::FileNotFound ||
                        platform::dosLastError() == platform::doserr::PathNotFound
                    ? kDataFileMissing
-                   : kDataFileDirectory;
+                   : kDataFileUnknown;
     default: return kDataFileDirectory;
     }
 }

@@ -72,6 +72,8 @@ constexpr int kDataFileExists = 1;
 constexpr int kDataFileMissing = -50;    // no such file: create may make it
 constexpr int kDataFileDirectory = -58;  // a directory (or other non-file) of that name
 constexpr int kDataFileBadPath = -16;    // the path cannot be normalised (error 16)
+constexpr int kDataFileUnknown = -59;    // the file layer cannot tell (say, a directory on
+                                         // the way may not be searched)
 
 constexpr int kDefaultCacheBuffers = 256;  // chosen by bench_engine_vs_sqlite
 constexpr int kKeyBufferSize = 512;
@@ -98,7 +100,8 @@ struct Index {
 struct Table {
     // Creates the data file (replacing any old one) and the index file
     // (page size pageSize, 0 = 512) for the null-terminated field names,
-    // then opens the table. Null on failure (3, 7, 9, 16, 20).
+    // then opens the table. Null on failure (3, 7, 9, 16, 20; 7 also for an
+    // empty field list, which could hold no record).
     static Table* create(const char* path, int pageSize, const char* const* fieldNames);
     // Opens an existing table. Null on failure: 3, 5, 7 (damaged header),
     // 10 (the data file exists but cannot be opened, or does not exist:
@@ -106,8 +109,9 @@ struct Table {
     static Table* open(const char* path);
     static int close(Table* table);
     // Whether the data file of table `path` exists: kDataFileExists,
-    // kDataFileMissing, kDataFileDirectory or kDataFileBadPath. Only
-    // kDataFileMissing allows creating the table without losing data.
+    // kDataFileMissing, kDataFileDirectory, kDataFileBadPath or
+    // kDataFileUnknown. Only kDataFileMissing allows creating the table
+    // without losing data.
     static int checkPath(const char* path);
     static int removeFiles(const char* path);
     static int rebuildIndexFile(Table* table, int pageSize, int overwrite);
@@ -132,6 +136,9 @@ struct Table {
     // read get null.
     static int readRecord(Table* table, Index* index, const char** fields, char* buffer, int size);
     static int recordLength(Table* table, Index* index, int& length);
+    // A value for every field is needed; a null value, or record data
+    // longer than a length word can say (32767 bytes), is error 7 and
+    // nothing is written.
     static int addRecord(Table* table, Index* index, const char* const* values);
     static int updateRecord(Table* table, Index* index, const char* const* values);
     static int deleteRecord(Table* table, Index* index);
