@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "db/index_internal.h"
 #include "db/table.h"
 #include "tests/db/table_exercise.h"
 #include "tests/db/table_test_support.h"
@@ -86,6 +87,10 @@ TEST_F(TableDamage, FlippedBitsInEitherFile) {
         writeBytes("dmg.db", d);
         writeBytes("dmg.idx", x);
         ExerciseResult r = exerciseTable(dos("dmg"));
+        // Whatever happened, nothing stays open behind the closed table.
+        EXPECT_EQ(Table::openTables(), nullptr) << round;
+        EXPECT_EQ(db::ixi::lib().cursors, nullptr) << round;
+        EXPECT_EQ(db::ixi::lib().files, nullptr) << round;
         if (!r.opened) {
             EXPECT_TRUE(r.openError == te::DataFile || r.openError == te::OpenOrDelete) << round;
         } else if (inIndex) {
