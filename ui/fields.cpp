@@ -107,6 +107,9 @@ int textField(Window* window, char* value, const char* mask, int extraKey) {
     writeAt(window, x, y, shown);
     char buffer[kMaxMask + 1];
     readAt(window, x, y, buffer, length);
+    // Reading the field back moved the output position to its end; the
+    // edit starts at the field's first place.
+    windowGoto(window, x, y);
 
     int key = editField(window, EDIT_FIELD_FLAGS, exits, printableSet(), length, '_', buffer);
     if (key == UI_OUT_OF_RANGE) return key::Enter;

@@ -49,13 +49,19 @@ protected:
 
 TEST_F(Fields, TextFieldShowsValueOverMaskAndLeavesAtTheEnd) {
     char value[6] = "AB";
-    std::string during;
-    hl::call([&] { during = field(5); });
+    std::string during, typed;
+    int startColumn = -1;
+    hl::call([&] { during = field(5); startColumn = cursorColumn(); });
+    hl::key('C');
+    hl::call([&] { typed = field(5); });
+    hl::key(key::Left);
     for (int i = 0; i < 5; ++i) hl::key(key::Right);
     EXPECT_EQ(textField(form.get(), value, "_____", key::F1), 13);
     EXPECT_EQ(during, "AB___");
-    EXPECT_STREQ(value, "AB   ");
-    EXPECT_EQ(field(5), "AB___");
+    EXPECT_EQ(startColumn, 0);  // the edit starts at the field's first place
+    EXPECT_EQ(typed, "CB___");
+    EXPECT_STREQ(value, "CB   ");
+    EXPECT_EQ(field(5), "CB___");
     EXPECT_EQ(hl::pending(), 0u);
 }
 
