@@ -352,11 +352,7 @@ int createIndexFile(Table* table, const std::string& path, int pageSize) {
 
 // ---- records ---------------------------------------------------------
 
-struct Record {
-    std::vector<std::uint8_t> data;
-    int blockLength = 0;
-    std::vector<const char*> fields;  // one per field, into data
-};
+using Record = TableRecord;
 
 // Reads the record at `position`; error 7 when it cannot be read or its
 // fields do not fit its block.
@@ -366,13 +362,13 @@ int readRecordAt(Table* table, long position, Record& record) {
         return fail(tableerr::DataFile);
     record.blockLength = word;
     int count = table->header.fieldCount;
-    std::vector<const std::uint8_t*> fields(static_cast<std::size_t>(count));
+    record.starts.resize(std::size_t(count));
     if (splitRecord(table->decls.data(), count, record.data.data(), record.data.size(),
-                    fields.data()) != count)
+                    record.starts.data()) != count)
         return fail(tableerr::DataFile);
     record.fields.resize(std::size_t(count));
     for (int i = 0; i < count; ++i)
-        record.fields[std::size_t(i)] = reinterpret_cast<const char*>(fields[std::size_t(i)]);
+        record.fields[std::size_t(i)] = reinterpret_cast<const char*>(record.starts[std::size_t(i)]);
     return 1;
 }
 
@@ -951,7 +947,7 @@ int Table::readFields(Table* table, Index* index, char* const* buffers, const in
     long position = 0;
     int state = currentPosition(index, position);
     if (state != 1) return state;
-    Record record;
+    Record& record = table->scratch;
     if (readRecordAt(table, position, record) != 1) return -1;
     if (buffers == nullptr) return fail(tableerr::ValueTooLong);
     const char* end = reinterpret_cast<const char*>(record.data.data() + record.data.size());

@@ -80,6 +80,14 @@ constexpr int kKeyBufferSize = 512;
 
 struct Table;
 
+// A record read from the data file (engine-internal).
+struct TableRecord {
+    std::vector<std::uint8_t> data;
+    int blockLength = 0;
+    std::vector<const std::uint8_t*> starts;  // one per field, into data
+    std::vector<const char*> fields;          // the same, as texts
+};
+
 struct Index {
     // Engine-internal.
     Index* nextIndex = nullptr;
@@ -196,6 +204,7 @@ struct Table {
     // at its start and its end): an index state read while it stood still
     // needs no new look at the cursor.
     unsigned long changes = 1;
+    TableRecord scratch;             // reused by the read-only record operations
 };
 
 }  // namespace db
