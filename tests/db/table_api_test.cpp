@@ -526,6 +526,48 @@ TEST_F(TableApi, IntrospectionDescribesTheIndexes) {
     EXPECT_EQ(Table::keyFieldCount(t, Table::index(t, "Physical Index")), 4);
 }
 
+TEST_F(TableApi, TwoOpenTablesEachOrderByTheirOwnIndexes) {
+    // Index number 1 is a signed number in one table and a text in the
+    // other; interleaved changes must each use their own table's order.
+    const char* numbers[] = {"N,I", "Text", nullptr};
+    const char* texts[] = {"Text", "N,I", nullptr};
+    Table* a = Table::create(dos("a").c_str(), 512, numbers);
+    Table* b = Table::create(dos("b").c_str(), 512, texts);
+    const char* byN[] = {"N,I", nullptr};
+    const char* byText[] = {"Text", nullptr};
+    ASSERT_EQ(Table::defineIndex(a, "K", byN), 1);
+    ASSERT_EQ(Table::defineIndex(b, "K", byText), 1);
+    for (int i = 0; i < 300; ++i) {
+        std::int16_t n = std::int16_t((i * 7919) % 601 - 300);
+        std::string text = std::to_string(n);
+        const char* va[] = {reinterpret_cast<const char*>(&n), text.c_str()};
+        const char* vb[] = {text.c_str(), reinterpret_cast<const char*>(&n)};
+        ASSERT_EQ(Table::addRecord(a, nullptr, va), 1);
+        ASSERT_EQ(Table::addRecord(b, nullptr, vb), 1);
+    }
+    EXPECT_EQ(Table::check(a), "");
+    EXPECT_EQ(Table::check(b), "");
+    Index* ka = Table::index(a, "K");
+    Index* kb = Table::index(b, "K");
+    std::int16_t previous = -32768;
+    std::string previousText;
+    int count = 0;
+    for (int r = Table::first(a, ka), q = Table::first(b, kb); r == 1 && q == 1;
+         r = Table::next(a, ka), q = Table::next(b, kb), ++count) {
+        const char* f[2];
+        char buffer[64];
+        Table::readRecord(a, ka, f, buffer, sizeof buffer);
+        std::int16_t n;
+        std::memcpy(&n, f[0], 2);
+        EXPECT_LE(previous, n);
+        previous = n;
+        Table::readRecord(b, kb, f, buffer, sizeof buffer);
+        EXPECT_LE(previousText, std::string(f[0]));
+        previousText = f[0];
+    }
+    EXPECT_EQ(count, 300);
+}
+
 TEST_F(TableApi, TheExitRoutineClosesOpenTables) {
     pid_t child = fork();
     ASSERT_GE(child, 0);

@@ -116,5 +116,23 @@ TEST_F(TableDamage, MissingOrEmptyIndexFileGivesTheRebuildPath) {
     }
 }
 
+TEST_F(TableDamage, AnotherTablesIndexFileIsInvalid) {
+    // A catalogue that names fields this table lacks: error 12, and the
+    // index file can be rebuilt.
+    const char* fields[] = {"Other", nullptr};
+    Table* other = Table::create(dos("other").c_str(), 512, fields);
+    const char* key[] = {"Other", nullptr};
+    ASSERT_EQ(Table::defineIndex(other, "Key", key), 1);
+    ASSERT_EQ(Table::close(other), 1);
+    writeBytes("dmg.db", data_);
+    writeBytes("dmg.idx", bytes("other.idx"));
+    Table* t = Table::open(dos("dmg").c_str());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(Table::error(), te::BadIndexFile);
+    ASSERT_EQ(Table::rebuildIndexFile(t, 512, 1), 1);
+    EXPECT_EQ(Table::check(t), "");
+    Table::close(t);
+}
+
 }  // namespace
 }  // namespace dbtest
