@@ -1,6 +1,10 @@
 // Fuzz target: arbitrary bytes opened as an index file, walked both ways,
 // checked, changed a little and walked again. Nothing may crash, hang or
 // leak; the walks are bounded by what the file could hold.
+//
+// An input that starts with 'Q' is instead a program: byte 1 picks the page
+// size, then every 3 bytes are one insert, remove or replace on a new file,
+// which must stay sound throughout.
 #include <unistd.h>
 
 #include <cstdint>
@@ -45,10 +49,49 @@ void walk(db::IndexCursor* c, size_t size, bool forward) {
     }
 }
 
+void expectSound(db::IndexCursor* c) {
+    db::IndexCheck check = db::checkIndexFile(c);
+    if (!check.sound) {
+        std::fprintf(stderr, "unsound: %s\n", check.problem.c_str());
+        std::abort();
+    }
+}
+
+void runProgram(const uint8_t* data, size_t size) {
+    int P = 38 + data[1] % 90;
+    db::IndexCursor* c = db::IndexFile::create(filePath().c_str(), nullptr, P);
+    if (!c) std::abort();
+    db::IndexCursor* watcher = db::IndexFile::open(filePath().c_str());
+    int32_t ref;
+    db::IndexCursor::next(watcher, &ref);
+    for (size_t at = 2; at + 3 <= size; at += 3) {
+        uint8_t op = data[at], k = data[at + 1];
+        int32_t r = int8_t(data[at + 2]);
+        // Keys from a small alphabet, so that equal keys and shared bytes abound.
+        uint8_t key[10];
+        int length = k % (P - 28 < 10 ? P - 28 + 1 : 11);
+        for (int i = 0; i < length; ++i) key[i] = uint8_t("aAbB"[(k >> (i % 4)) & 3]);
+        switch (op % 4) {
+            case 0:
+            case 1: db::IndexCursor::insert(c, key, length, r, op & 4); break;
+            case 2: db::IndexCursor::remove(c, key, length, r); break;
+            default: db::IndexCursor::replace(c, key, length, r, key, length ? length - 1 : 0, r ^ 1, op & 4);
+        }
+        if (op & 0x80) expectSound(c);
+    }
+    expectSound(c);
+    db::IndexCursor::close(watcher);
+    db::IndexCursor::close(c);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (db::IndexFile::bufferSize() == 0) db::IndexFile::initialise(5, 512);
+    if (size >= 2 && data[0] == 'Q') {
+        runProgram(data, size);
+        return 0;
+    }
     const std::string& path = filePath();
     writeFile(path, data, size);
     db::IndexCursor* c = db::IndexFile::open(path.c_str());
