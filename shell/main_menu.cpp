@@ -1,6 +1,8 @@
 // The main menu.
 #include "shell/main_menu.h"
 
+#include "league/league_screens.h"
+#include "league/pro_team_screens.h"
 #include "platform/mouse.h"
 #include "shell/dos_shell.h"
 #include "shell/menu.h"
@@ -30,7 +32,11 @@ MainMenuEntries& mainMenuEntries() { return entries; }
 // One line per subsystem menu, as each arrives: the update menu (1), the
 // transactions menu (2), the reports menu (3), fantasy team (4), fantasy
 // league (5) and professional team maintenance (6).
-void installMainMenuEntries() { entries = MainMenuEntries{}; }
+void installMainMenuEntries() {
+    entries = MainMenuEntries{};
+    entries.entry[4] = leagueMenu;
+    entries.entry[5] = proTeamMenu;
+}
 
 void mainMenu() {
     int pointerX = 0, pointerY = 0;

@@ -14,7 +14,7 @@ MAIN_MENU_TEXT="Main Menu"   # on screen once the main menu is up
 # "text on the screen|tmux keys that leave it" (keys separated by blanks).
 FIRST_SCREENS=("Hardware Configuration|Escape")
 SUBMENU_KEY="5"              # a hot key of the main menu that opens a submenu
-SUBMENU_TEXT=""              # a text that submenu shows ("" = only check it left the menu)
+SUBMENU_TEXT="Maintain Fantasy Leagues"  # a text that submenu shows ("" = only check it left the menu)
 EXIT_KEY="X"                 # the main menu's exit
 CONFIRM_EXIT=()              # keys for an exit box, when one asks, e.g. (Enter)
 CONFIRM_TEXT=""              # text of that box ("" = send CONFIRM_EXIT without waiting)

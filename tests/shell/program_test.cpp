@@ -36,7 +36,7 @@ class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         home = temporary.path();
-        std::ofstream(home / "mlteams.db") << "teams";
+        fs::copy_file(QUILLOR_MLTEAMS_DB, home / "mlteams.db");
         fs::create_directory(home / "yearly");
         fs::create_directory(home / "update");
         headless::start();
@@ -93,13 +93,30 @@ TEST_F(ProgramTest, EscapeInTheMainMenuLeavesAsXDoes) {
 TEST_F(ProgramTest, EntriesNotYetBuiltReturnAtOnceAndTheMenuComesBack) {
     std::string screen;
     answerHardware();
-    headless::keys("12345");
-    headless::key(Down);  // the bar stays on the last entry run (5): now on 6
+    headless::keys("123");
+    headless::key(Down);  // the bar stays on the last entry run (3): now on 4
     headless::key(Enter);
     onScreen(&screen);
     headless::key('X');
     EXPECT_EQ(run(), 0);
     EXPECT_NE(screen.find(" Main Menu "), std::string::npos);
+}
+
+TEST_F(ProgramTest, EntriesFiveAndSixOpenTheLeagueAndProTeamMenus) {
+    std::string league, pro, back;
+    answerHardware();
+    headless::key('5');
+    onScreen(&league);
+    headless::key(Esc);
+    headless::key('6');
+    onScreen(&pro);
+    headless::key(Esc);
+    onScreen(&back);
+    headless::key('X');
+    EXPECT_EQ(run(), 0);
+    EXPECT_NE(league.find(" Maintain Fantasy Leagues "), std::string::npos);
+    EXPECT_NE(pro.find(" Maintain Professional Teams "), std::string::npos);
+    EXPECT_NE(back.find(" Main Menu "), std::string::npos);
 }
 
 int firstEntryRuns = 0;
@@ -170,7 +187,7 @@ TEST_F(ProgramTest, MissingFilesAndDirectoriesEndTheStartWithTheirAlertsAndStatu
         fs::remove_all(home / "yearly");
         fs::remove_all(home / "YEARLY");
         fs::remove_all(home / "update");
-        std::ofstream(home / "mlteams.db") << "teams";
+        fs::copy_file(QUILLOR_MLTEAMS_DB, home / "mlteams.db");
         fs::create_directory(home / "yearly");
         fs::create_directory(home / "update");
         c.damage(home);
