@@ -15,7 +15,7 @@ namespace {
 namespace key = platform::key;
 namespace headless = platform::headless;
 
-class EnvironmentTest : public ShellDirectoryTest {
+class UpdatePathTest : public ShellDirectoryTest {
 protected:
     // Del over every place of the 47-character path field, then the text.
     static void typePath(const char* text) {
@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(EnvironmentTest, UpdatePathOnAMappedDriveIsCreatedAndStored) {
+TEST_F(UpdatePathTest, APathOnAMappedDriveIsCreatedAndStored) {
     std::filesystem::create_directory(home_ / "d");
     setenv("QUILLOR_DRIVE_D", (home_ / "d").c_str(), 1);
     applyColours();
@@ -51,7 +51,7 @@ TEST_F(EnvironmentTest, UpdatePathOnAMappedDriveIsCreatedAndStored) {
         << "the current directory is put back";
 }
 
-TEST_F(EnvironmentTest, UpdatePathOnAnUnmappedDriveIsRefused) {
+TEST_F(UpdatePathTest, APathOnAnUnmappedDriveIsRefused) {
     applyColours();
     std::strcpy(environment().updateDirectory, "C:\\OLD\\");
     answer(false);
