@@ -138,12 +138,14 @@ void exitRoutine() { Table::shutdownEngine(); }
 // Starts the B-tree library the first time a table is created or opened.
 bool startEngine() {
     EngineState& e = engine();
-    if (IndexFile::bufferSize() != 0) return true;
-    if (e.started) {
+    // The index library may have been started by another user of it (the
+    // player list); the tables then share its cache.
+    bool running = IndexFile::bufferSize() != 0;
+    if (!running && e.started) {
         e.error = tableerr::AlreadyStarted;
         return false;
     }
-    if (IndexFile::initialise(e.bufferCount, kKeyBufferSize) != 1) {
+    if (!running && IndexFile::initialise(e.bufferCount, kKeyBufferSize) != 1) {
         e.error = tableerr::IndexFile;
         return false;
     }
