@@ -10,12 +10,14 @@
 
 #include "platform/critical.h"
 #include "platform/dosfs.h"
+#include "tests/support/temp_home.h"
 
 struct DosFixture : ::testing::Test {
+    test_support::TemporaryDirectory scratch{"quillor-dosfs-"};
     std::string root;
     void SetUp() override {
-        char templ[] = "/tmp/quillor-dosfs-XXXXXX";
-        root = mkdtemp(templ);
+        ASSERT_TRUE(scratch.made());
+        root = scratch.path().string();
         setenv("QUILLOR_DRIVE_D", root.c_str(), 1);
         platform::clearFaults();
         platform::setCriticalErrorHandler(nullptr);
@@ -25,8 +27,6 @@ struct DosFixture : ::testing::Test {
         platform::setCriticalErrorHandler(nullptr);
         platform::dosSetDrive(2);
         unsetenv("QUILLOR_DRIVE_D");
-        std::string cmd = "rm -rf '" + root + "'";
-        (void)std::system(cmd.c_str());
     }
     std::string host(const std::string& relative) const { return root + "/" + relative; }
     void makeFile(const std::string& relative, const std::string& bytes = "x") const {
@@ -37,8 +37,5 @@ struct DosFixture : ::testing::Test {
         struct stat st {};
         return lstat(host(relative).c_str(), &st) == 0;
     }
-    std::string contents(const std::string& relative) const {
-        std::ifstream in(host(relative), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string contents(const std::string& relative) const { return scratch.read(relative); }
 };

@@ -10,6 +10,7 @@
 #include "shell/environment.h"
 #include "shell/global_keys.h"
 #include "shell/standard_windows.h"
+#include "tests/support/screen_fixture.h"
 #include "ui/window.h"
 
 namespace {
@@ -30,21 +31,11 @@ int helpTopicShown = -100;
 class CalendarTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless::start();
-        uiResetForTests();
-        uiInit();
-        setFatalCode(kFatalNone);
-        environment() = EnvironmentSettings{};
-        environment().colourMonitor = 1;
-        globalKeyHooks() = GlobalKeyHooks{};
+        ASSERT_NO_FATAL_FAILURE(test_support::startStandardScreen());
         globalKeyHooks().showHelp = [](int topic) { helpTopicShown = topic; };
         helpTopicShown = -100;
-        ASSERT_EQ(createStandardWindows(false), 0);
     }
-    void TearDown() override {
-        freeStandardWindows();
-        headless::stop();
-    }
+    void TearDown() override { test_support::stopStandardScreen(); }
 };
 
 TEST_F(CalendarTest, February1992HasTwentyNineDaysFromTheSaturdayColumn) {

@@ -5,12 +5,13 @@
 #include <cstdio>
 #include <fstream>
 
-#include "home_directory.h"
+#include "platform/dosfs.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "shell/dos_shell.h"
 #include "shell/program.h"
 #include "shell_fixture.h"
+#include "tests/support/temp_home.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ protected:
         headless::key(Enter);
     }
     void runShell() { dosShell(8 * 24, 8 * 6, 8 * 24, 8 * 15); }
-    TemporaryHome home;
+    test_support::TemporaryHome home{"quillor-shell-"};
 };
 
 TEST_F(DosShellTest, ExitXAndExInAnyCaseLeaveTheShell) {

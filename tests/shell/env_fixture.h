@@ -3,28 +3,22 @@
 // helpers for reading files and the screen.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
-#include <vector>
 
-#include "platform/dosfs.h"
-#include "platform/video.h"
+#include "platform/keyboard.h"
 #include "shell_fixture.h"
+#include "tests/support/screen_fixture.h"
+#include "tests/support/temp_home.h"
 
 class ShellDirectoryTest : public ShellScreenTest {
 protected:
     void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        char pattern[] = "/tmp/quillor-env-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home_ = pattern;
-        enterDirectory(home_);
+        ASSERT_TRUE(temporary_.entered());
+        home_ = temporary_.path();
         ShellScreenTest::SetUp();
         useProgramEnvironment();
     }
@@ -41,52 +35,40 @@ protected:
         ShellScreenTest::TearDown();
         unsetenv("QUILLOR_DRIVE_A");
         unsetenv("QUILLOR_DRIVE_D");
-        enterDirectory(previous_);
-        std::error_code ignored;
-        std::filesystem::remove_all(home_, ignored);
     }
 
-    // The host directory as the program's current directory.
-    static void enterDirectory(const std::filesystem::path& path) {
-        ASSERT_EQ(chdir(path.c_str()), 0);
-        platform::dosSetDrive(2);
-        ASSERT_EQ(platform::dosChangeDirectory(dosPath(path).c_str()), 0);
-    }
     // "C:\TMP\X" for the host path /tmp/x.
     static std::string dosPath(const std::filesystem::path& path) {
-        std::string text = "C:" + path.string();
-        for (char& c : text) {
-            if (c == '/') c = '\\';
-        }
-        return text;
+        return test_support::TemporaryHome::dosPath(path);
     }
 
-    std::string file(const std::string& name) const {
-        std::ifstream in(home_ / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string file(const std::string& name) const { return temporary_.read(name); }
     void writeFile(const std::string& name, const std::string& bytes) const {
-        std::ofstream out(home_ / name, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        temporary_.write(name, bytes);
     }
 
-    static std::string screenRow(int row) {
-        platform::present();
-        return platform::headless::rowText(row);
-    }
+    static std::string screenRow(int row) { return test_support::presentedRow(row); }
     static uint8_t attributeAt(int column, int row) {
-        platform::present();
-        return platform::headless::attributeAt(column, row);
+        return test_support::presentedAttribute(column, row);
     }
-    static bool screenHas(const std::string& text) {
-        platform::present();
-        return platform::headless::screenContains(text);
-    }
+    static bool screenHas(const std::string& text) { return test_support::presentedScreenHas(text); }
     // Run `check` on the screen when the script reaches this point.
     static void atThisPoint(std::function<void()> check) {
         platform::headless::call(std::move(check));
     }
 
+    // Del over every place of the 47-character path field, then the text.
+    static void typePath(const char* text) {
+        for (int i = 0; i < 47; ++i) headless::key(platform::key::Del);
+        headless::keys(text);
+        headless::key(platform::key::Enter);
+    }
+    // Answers to the dialog's two questions (No is the first button).
+    static void answer(bool yes) {
+        if (yes) headless::key(platform::key::Down);
+        headless::key(platform::key::Enter);
+    }
+
+    test_support::TemporaryHome temporary_{"quillor-env-"};
     std::filesystem::path home_;
-    std::filesystem::path previous_;
 };

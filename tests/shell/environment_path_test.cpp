@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "env_fixture.h"
+#include "platform/dosfs.h"
 #include "platform/keyboard.h"
 #include "shell/environment.h"
 #include "shell/standard_windows.h"
@@ -15,20 +16,7 @@ namespace {
 namespace key = platform::key;
 namespace headless = platform::headless;
 
-class UpdatePathTest : public ShellDirectoryTest {
-protected:
-    // Del over every place of the 47-character path field, then the text.
-    static void typePath(const char* text) {
-        for (int i = 0; i < 47; ++i) headless::key(key::Del);
-        headless::keys(text);
-        headless::key(key::Enter);
-    }
-    // Answers to the dialog's two questions (No is the first button).
-    static void answer(bool yes) {
-        if (yes) headless::key(key::Down);
-        headless::key(key::Enter);
-    }
-};
+using UpdatePathTest = ShellDirectoryTest;
 
 TEST_F(UpdatePathTest, APathOnAMappedDriveIsCreatedAndStored) {
     std::filesystem::create_directory(home_ / "d");

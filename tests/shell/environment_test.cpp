@@ -53,17 +53,6 @@ protected:
         startScreen(options);
         useProgramEnvironment();
     }
-    // Del over every place of the 47-character path field, then the text.
-    static void typePath(const char* text) {
-        for (int i = 0; i < 47; ++i) headless::key(key::Del);
-        headless::keys(text);
-        headless::key(key::Enter);
-    }
-    // Answers to the dialog's two questions (No is the first button).
-    static void answer(bool yes) {
-        if (yes) headless::key(key::Down);
-        headless::key(key::Enter);
-    }
 };
 
 TEST_F(EnvironmentTest, RecordBytesFollowTheLayout) {

@@ -3,6 +3,8 @@
 // damaged files.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "env_fixture.h"

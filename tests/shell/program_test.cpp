@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "home_directory.h"
 #include "platform/critical.h"
 #include "platform/dosfs.h"
 #include "platform/headless.h"
@@ -22,6 +21,7 @@
 #include "shell/main_menu.h"
 #include "shell/program.h"
 #include "shell/standard_windows.h"
+#include "tests/support/temp_home.h"
 #include "ui/window.h"
 
 namespace {
@@ -59,7 +59,7 @@ protected:
         headless::call([text] { *text = headless::screenText(); });
     }
 
-    TemporaryHome temporary;
+    test_support::TemporaryHome temporary{"quillor-shell-"};
     fs::path home;
     std::string output;
 };
@@ -239,7 +239,7 @@ TEST_F(ProgramTest, AHomePathTooLongForTheDirectoryFieldsIsRefused) {
     fs::path deep = home;
     while (deep.string().size() < 260) deep /= std::string(50, 'd');
     fs::create_directories(deep);
-    TemporaryHome::enter(deep);
+    test_support::TemporaryHome::enter(deep);
     std::ofstream(deep / "mlteams.db") << "teams";
     fs::create_directory(deep / "yearly");
     fs::create_directory(deep / "update");
@@ -247,7 +247,7 @@ TEST_F(ProgramTest, AHomePathTooLongForTheDirectoryFieldsIsRefused) {
     onScreen(&screen);
     headless::key(Enter);
     int status = run();
-    TemporaryHome::enter(home);
+    test_support::TemporaryHome::enter(home);
     EXPECT_EQ(status, 255);
     EXPECT_NE(screen.find("is too long"), std::string::npos);
     EXPECT_NE(output.find("too long"), std::string::npos);
@@ -367,9 +367,9 @@ TEST_F(ProgramTest, AQuitSignalUnwindsAndClosesInOrder) {
 }
 
 TEST(HomeLock, AMarkerLeftByAnUncleanRunIsSeenAndClearedAtTheEnd) {
-    char pattern[] = "/tmp/quillor-lock-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    fs::path dir = pattern;
+    test_support::TemporaryDirectory temporary{"quillor-lock-"};
+    ASSERT_TRUE(temporary.made());
+    const fs::path& dir = temporary.path();
     EXPECT_EQ(takeHomeLock(dir.c_str()), HomeLockResult::Taken);
     EXPECT_FALSE(previousRunUnclean());
     // A killed run leaves its marker: simulate by not releasing and
@@ -385,7 +385,6 @@ TEST(HomeLock, AMarkerLeftByAnUncleanRunIsSeenAndClearedAtTheEnd) {
     EXPECT_EQ(takeHomeLock(dir.c_str()), HomeLockResult::Taken);
     EXPECT_TRUE(previousRunUnclean());
     releaseHomeLock();
-    fs::remove_all(dir);
 }
 
 }  // namespace

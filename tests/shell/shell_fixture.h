@@ -9,6 +9,7 @@
 #include "shell/environment.h"
 #include "shell/global_keys.h"
 #include "shell/standard_windows.h"
+#include "tests/support/screen_fixture.h"
 #include "ui/window.h"
 
 namespace headless = platform::headless;
@@ -16,20 +17,9 @@ namespace headless = platform::headless;
 class ShellScreenTest : public ::testing::Test {
 protected:
     void SetUp() override { startScreen({}); }
-    void TearDown() override {
-        freeStandardWindows();
-        headless::stop();
-    }
+    void TearDown() override { test_support::stopStandardScreen(); }
     void startScreen(headless::Options options) {
-        headless::start(options);
-        uiResetForTests();
-        uiInit();
-        setFatalCode(kFatalNone);
-        environment() = EnvironmentSettings{};
-        environment().colourMonitor = 1;
-        globalKeyHooks() = GlobalKeyHooks{};
-        setDatabaseKeysRefused(false);
-        ASSERT_EQ(createStandardWindows(false), 0);
+        ASSERT_NO_FATAL_FAILURE(test_support::startStandardScreen({.console = options}));
     }
     // The screen text from `column` on, `length` characters.
     static std::string textAt(int column, int row, int length) {

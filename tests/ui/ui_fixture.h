@@ -7,6 +7,7 @@
 
 #include "platform/headless.h"
 #include "platform/video.h"
+#include "tests/support/screen_fixture.h"
 #include "ui/window.h"
 
 class UiTest : public ::testing::Test {
@@ -14,25 +15,12 @@ protected:
     void SetUp() override { startUi({}); }
     void TearDown() override { platform::headless::stop(); }
 
-    static void startUi(platform::headless::Options options) {
-        platform::headless::start(options);
-        uiResetForTests();
-        uiInit();
-    }
+    static void startUi(platform::headless::Options options) { test_support::startToolkit(options); }
 
     // The screen as presented now.
-    static std::string row(int y) {
-        platform::present();
-        return platform::headless::rowText(y);
-    }
-    static uint8_t ch(int x, int y) {
-        platform::present();
-        return static_cast<uint8_t>(platform::headless::charAt(x, y));
-    }
-    static uint8_t attr(int x, int y) {
-        platform::present();
-        return platform::headless::attributeAt(x, y);
-    }
+    static std::string row(int y) { return test_support::presentedRow(y); }
+    static uint8_t ch(int x, int y) { return test_support::presentedChar(x, y); }
+    static uint8_t attr(int x, int y) { return test_support::presentedAttribute(x, y); }
     static std::vector<Cell> screenCells() {
         platform::present();
         std::vector<Cell> cells;

@@ -1,0 +1,36 @@
+// League data for the tests: record files written whole, and player records
+// built from their fields.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "store/table_records.h"
+
+namespace test_support {
+
+// Create the record file `name` of record length `length` in the current
+// directory with `records` (each at least `length` bytes) in order. Fails
+// the test (fatally) when a step fails: call it inside
+// ASSERT_NO_FATAL_FAILURE where later steps depend on it.
+void writeRecordFile(const char* name, uint16_t length,
+                     const std::vector<std::vector<uint8_t>>& records);
+
+// The fields of a player record; each test names the ones it cares about.
+struct PlayerFields {
+    const char* id = "000000";
+    const char* name = "";
+    const char* mlLeague = "0";
+    const char* mlTeam = "00";
+    const char* mlPos = "00";
+    const char* eligPos = "00000000000";
+    const char* flTeam = "-1";
+    const char* flPos = "-1";
+    const char* status = "0";
+    const char* salary = "000000";
+    const char* faYear = "93";
+    const char* ltContract = "0";
+    const char* period = "-100000000000000000000000";  // every period slot
+};
+PlayerRecord makePlayerRecord(const PlayerFields& fields);
+
+}  // namespace test_support

@@ -1,0 +1,71 @@
+#include "tests/support/screen_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/video.h"
+#include "shell/environment.h"
+#include "shell/global_keys.h"
+#include "shell/standard_windows.h"
+#include "ui/window.h"
+
+namespace test_support {
+
+namespace headless = platform::headless;
+
+void startToolkit(const headless::Options& console) {
+    headless::start(console);
+    uiResetForTests();
+    uiInit();
+}
+
+void startStandardScreen(const ScreenOptions& options) {
+    startToolkit(options.console);
+    setFatalCode(kFatalNone);
+    environment() = EnvironmentSettings{};
+    environment().colourMonitor = 1;
+    if (options.environmentDefaults) {
+        ASSERT_EQ(setEnvironmentDefaults(), 0);
+    }
+    if (options.bindEnvironment) bindEnvironmentSettings(&environment());
+    globalKeyHooks() = GlobalKeyHooks{};
+    setDatabaseKeysRefused(false);
+    ASSERT_EQ(createStandardWindows(false), 0);
+}
+
+void stopStandardScreen() {
+    freeStandardWindows();
+    bindEnvironmentSettings(nullptr);
+    headless::stop();
+}
+
+std::string presentedRow(int row) {
+    platform::present();
+    return headless::rowText(row);
+}
+
+uint8_t presentedChar(int column, int row) {
+    platform::present();
+    return static_cast<uint8_t>(headless::charAt(column, row));
+}
+
+uint8_t presentedAttribute(int column, int row) {
+    platform::present();
+    return headless::attributeAt(column, row);
+}
+
+bool presentedScreenHas(const std::string& text) {
+    platform::present();
+    return headless::screenContains(text);
+}
+
+void captureScreenAtNextKey(std::string* screen, bool append) {
+    headless::call([screen, append] {
+        platform::present();
+        if (append)
+            *screen += headless::screenText();
+        else
+            *screen = headless::screenText();
+    });
+}
+
+}  // namespace test_support
