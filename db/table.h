@@ -75,7 +75,9 @@ constexpr int kDataFileBadPath = -16;    // the path cannot be normalised (error
 constexpr int kDataFileUnknown = -59;    // the file layer cannot tell (say, a directory on
                                          // the way may not be searched)
 
-constexpr int kDefaultCacheBuffers = 256;  // chosen by bench_engine_vs_sqlite
+// 512 buffers of 512 bytes (256 KB): where bench_engine_vs_sqlite stops
+// getting faster in every phase (5 buffers make adding 3.5 times slower).
+constexpr int kDefaultCacheBuffers = 512;
 constexpr int kKeyBufferSize = 512;
 
 struct Table;
