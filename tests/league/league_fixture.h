@@ -2,21 +2,20 @@
 // directory, with helpers that write and read the league files.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "db/record_file.h"
-#include "platform/dosfs.h"
 #include "platform/headless.h"
 #include "shell/environment.h"
 #include "shell/global_keys.h"
 #include "shell/standard_windows.h"
 #include "store/league_files.h"
 #include "store/league_records.h"
+#include "tests/support/league_data.h"
+#include "tests/support/screen_fixture.h"
+#include "tests/support/temp_home.h"
 #include "ui/window.h"
 
 namespace headless = platform::headless;
@@ -24,32 +23,12 @@ namespace headless = platform::headless;
 class LeagueScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless::start();
-        uiResetForTests();
-        uiInit();
-        setFatalCode(kFatalNone);
-        char pattern[] = "/tmp/league_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        ASSERT_EQ(getcwd(oldDir_, sizeof oldDir_), oldDir_);
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
-        ASSERT_EQ(platform::dosChangeDirectory(dir_.c_str()), 0);
-        environment() = EnvironmentSettings{};
-        environment().colourMonitor = 1;
-        ASSERT_EQ(setEnvironmentDefaults(), 0);
-        globalKeyHooks() = GlobalKeyHooks{};
-        ASSERT_EQ(createStandardWindows(false), 0);
+        ASSERT_TRUE(home_.entered());
+        ASSERT_NO_FATAL_FAILURE(test_support::startStandardScreen({.environmentDefaults = true}));
     }
-    void TearDown() override {
-        freeStandardWindows();
-        headless::stop();
-        ASSERT_EQ(chdir(oldDir_), 0);
-        platform::dosChangeDirectory(oldDir_);
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
+    void TearDown() override { test_support::stopStandardScreen(); }
 
-    bool exists(const char* name) const { return access((dir_ + "/" + name).c_str(), F_OK) == 0; }
+    bool exists(const char* name) const { return home_.exists(name); }
 
     // Note whether the screen ever showed `text` while the program waited
     // for the next key.
@@ -81,9 +60,7 @@ protected:
 
     // mlteams.db with `count` clubs "City n" / "Club n", league n % 2.
     static void makeProTeams(int count) {
-        ASSERT_EQ(db::RecordFile::create(kProTeamFileName, kProTeamRecordLength), 0);
-        db::RecordFile f;
-        ASSERT_EQ(db::RecordFile::open(kProTeamFileName, f), 0);
+        std::vector<std::vector<uint8_t>> records;
         for (int i = 0; i < count; ++i) {
             ProTeam p;
             std::snprintf(p.city, sizeof p.city, "City %d", i);
@@ -94,10 +71,9 @@ protected:
             p.abbreviation[0] = 'C';
             uint8_t r[kProTeamRecordLength];
             encodeProTeam(p, r);
-            int32_t n = 0;
-            ASSERT_EQ(db::RecordFile::addRecord(f, n, r), 0);
+            records.emplace_back(r, r + sizeof r);
         }
-        ASSERT_EQ(db::RecordFile::close(f), 0);
+        test_support::writeRecordFile(kProTeamFileName, kProTeamRecordLength, records);
     }
     static ProTeam loadedProTeam(int number) {
         ProTeam p;
@@ -117,6 +93,5 @@ protected:
         return s;
     }
 
-    std::string dir_;
-    char oldDir_[4096];
+    test_support::TemporaryHome home_{"league_"};
 };

@@ -1,21 +1,20 @@
 // The player pick list over a real player table in a temporary home.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "pick/pick_list.h"
 #include "pick/pick_player.h"
-#include "platform/dosfs.h"
 #include "platform/headless.h"
 #include "shell/environment.h"
 #include "shell/global_keys.h"
 #include "shell/standard_windows.h"
 #include "store/player_list.h"
 #include "store/tables.h"
+#include "tests/support/league_data.h"
+#include "tests/support/screen_fixture.h"
+#include "tests/support/temp_home.h"
 #include "ui/text.h"
 #include "ui/window.h"
 
@@ -26,51 +25,28 @@ namespace headless = platform::headless;
 class PickPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless::start();
-        uiResetForTests();
-        uiInit();
-        setFatalCode(kFatalNone);
-        char pattern[] = "/tmp/pickplayer_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        ASSERT_EQ(getcwd(oldDir_, sizeof oldDir_), oldDir_);
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
-        ASSERT_EQ(platform::dosChangeDirectory(dir_.c_str()), 0);
-        ASSERT_EQ(mkdir("yearly", 0755), 0);
-        environment() = EnvironmentSettings{};
-        environment().colourMonitor = 1;
-        ASSERT_EQ(setEnvironmentDefaults(), 0);
-        globalKeyHooks() = GlobalKeyHooks{};
-        ASSERT_EQ(createStandardWindows(false), 0);
+        ASSERT_TRUE(home_.entered());
+        ASSERT_TRUE(std::filesystem::create_directory("yearly"));
+        ASSERT_NO_FATAL_FAILURE(test_support::startStandardScreen({.environmentDefaults = true}));
         ASSERT_EQ(openTables(), 0);
     }
     void TearDown() override {
         closeTables();
         closePlayerList();
-        freeStandardWindows();
-        headless::stop();
-        ASSERT_EQ(chdir(oldDir_), 0);
-        platform::dosChangeDirectory(oldDir_);
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        test_support::stopStandardScreen();
     }
 
     static void addPlayer(const char* name, const char* id, const char* mlTeam, const char* mlPos,
                           const char* flTeam, const char* status) {
-        PlayerRecord p{};
-        copyText(p.Name, name);
-        copyText(p.Id, id);
-        copyText(p.Ml_league, "0");
-        copyText(p.Ml_team, mlTeam);
-        copyText(p.Ml_pos, mlPos);
-        copyText(p.Elig_pos, "00000000000");
-        copyText(p.Fl_team, flTeam);
-        copyText(p.Fl_pos, "-1");
-        copyText(p.Status, status);
-        copyText(p.Salary, "000000");
-        copyText(p.Fa_year, "94");
-        copyText(p.Lt_contract, "N");
-        for (auto& period : p.Period) copyText(period, "-100000000000000000000000");
+        PlayerRecord p = test_support::makePlayerRecord({.id = id,
+                                                         .name = name,
+                                                         .mlTeam = mlTeam,
+                                                         .mlPos = mlPos,
+                                                         .flTeam = flTeam,
+                                                         .flPos = "-1",
+                                                         .status = status,
+                                                         .faYear = "94",
+                                                         .ltContract = "N"});
         ASSERT_EQ(playerRecord(p, tables().player.id, RECORD_ADD), 0);
     }
     void addRoster() {
@@ -80,8 +56,7 @@ protected:
         addPlayer("Green, Cy", "000104", "03", "10", "-1", "0");
     }
 
-    std::string dir_;
-    char oldDir_[4096];
+    test_support::TemporaryHome home_{"pickplayer_"};
 };
 
 TEST_F(PickPlayerTest, EachModeListsItsTeamsPlayers) {

@@ -1,18 +1,14 @@
 // Pick lists, the Yes/No question and the pickers, driven through the
 // headless console with real league files in a temporary home directory.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "db/record_file.h"
 #include "pick/pick_list.h"
 #include "pick/pick_player.h"
-#include "platform/dosfs.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "shell/environment.h"
@@ -20,6 +16,9 @@
 #include "shell/standard_windows.h"
 #include "store/league_files.h"
 #include "store/league_records.h"
+#include "tests/support/league_data.h"
+#include "tests/support/screen_fixture.h"
+#include "tests/support/temp_home.h"
 #include "ui/window.h"
 
 namespace {
@@ -33,30 +32,10 @@ constexpr int kInterior = 51;
 class PickTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless::start();
-        uiResetForTests();
-        uiInit();
-        setFatalCode(kFatalNone);
-        environment() = EnvironmentSettings{};
-        environment().colourMonitor = 1;
-        globalKeyHooks() = GlobalKeyHooks{};
-        ASSERT_EQ(createStandardWindows(false), 0);
-
-        char pattern[] = "/tmp/pick_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        ASSERT_EQ(getcwd(oldDir_, sizeof oldDir_), oldDir_);
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
-        ASSERT_EQ(platform::dosChangeDirectory(dir_.c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(test_support::startStandardScreen());
+        ASSERT_TRUE(home_.entered());
     }
-    void TearDown() override {
-        freeStandardWindows();
-        headless::stop();
-        ASSERT_EQ(chdir(oldDir_), 0);
-        platform::dosChangeDirectory(oldDir_);
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
+    void TearDown() override { test_support::stopStandardScreen(); }
 
     // Fill the shared table with "Item 1" ... "Item n".
     static void numberedItems(int n) {
@@ -70,23 +49,14 @@ protected:
     static int runTable(int helpTopic = 3) { return pickList(helpTopic, pickTable().items); }
 
     // Read the screen when the program next waits for a key.
-    static void snapshot(std::string& into) {
-        headless::call([&into] { into = headless::screenText(); });
-    }
+    static void snapshot(std::string& into) { test_support::captureScreenAtNextKey(&into); }
     static std::string rowOf(const std::string& screen, int row) {
         return screen.substr(size_t(row) * 81, 80);
     }
 
     static void writeRecords(const char* name, uint16_t length,
                              const std::vector<std::vector<uint8_t>>& records) {
-        ASSERT_EQ(db::RecordFile::create(name, length), 0);
-        db::RecordFile f;
-        ASSERT_EQ(db::RecordFile::open(name, f), 0);
-        for (const auto& r : records) {
-            int32_t n = 0;
-            ASSERT_EQ(db::RecordFile::addRecord(f, n, r.data()), 0);
-        }
-        ASSERT_EQ(db::RecordFile::close(f), 0);
+        test_support::writeRecordFile(name, length, records);
     }
     static std::vector<uint8_t> teamRecord(int number, const char* name, bool deleted) {
         FantasyTeam t;
@@ -109,8 +79,7 @@ protected:
         return std::vector<uint8_t>(r, r + sizeof r);
     }
 
-    std::string dir_;
-    char oldDir_[4096];
+    test_support::TemporaryHome home_{"pick_"};
 };
 
 // ------------------------------------------------------------- pickList

@@ -1,14 +1,12 @@
 // The Player Information box over real league files and a real player
 // table in a temporary home, and the mask display helpers.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "db/record_file.h"
 #include "pick/player_lookup.h"
-#include "platform/dosfs.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
@@ -18,6 +16,9 @@
 #include "store/league_files.h"
 #include "store/player_list.h"
 #include "store/tables.h"
+#include "tests/support/league_data.h"
+#include "tests/support/screen_fixture.h"
+#include "tests/support/temp_home.h"
 #include "ui/text.h"
 #include "ui/window.h"
 
@@ -30,22 +31,10 @@ using namespace platform::key;
 class PlayerLookupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous = fs::current_path();
-        char pattern[] = "/tmp/quillor-lookup-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home = pattern;
-        fs::create_directory(home / "yearly");
-        enter(home);
-        headless::start();
-        uiResetForTests();
-        uiInit();
-        setFatalCode(kFatalNone);
-        environment() = EnvironmentSettings{};
-        environment().colourMonitor = 1;
-        ASSERT_EQ(setEnvironmentDefaults(), 0);
-        bindEnvironmentSettings(&environment());
-        globalKeyHooks() = GlobalKeyHooks{};
-        ASSERT_EQ(createStandardWindows(false), 0);
+        ASSERT_TRUE(temporary.entered());
+        fs::create_directory(temporary / "yearly");
+        ASSERT_NO_FATAL_FAILURE(test_support::startStandardScreen(
+            {.environmentDefaults = true, .bindEnvironment = true}));
         ASSERT_EQ(openTables(), 0);
 
         FantasyTeam team;
@@ -61,19 +50,7 @@ protected:
     void TearDown() override {
         closePlayerList();
         closeTables();
-        freeStandardWindows();
-        bindEnvironmentSettings(nullptr);
-        headless::stop();
-        enter(previous);
-        fs::remove_all(home);
-    }
-    static void enter(const fs::path& path) {
-        fs::current_path(path);
-        platform::dosSetDrive(2);
-        std::string dos = "C:" + path.string();
-        for (char& c : dos)
-            if (c == '/') c = '\\';
-        ASSERT_EQ(platform::dosChangeDirectory(dos.c_str()), 0);
+        test_support::stopStandardScreen();
     }
     static void addProTeam(const char* number, const char* league, const char* nickname) {
         ProTeam pro;
@@ -86,28 +63,18 @@ protected:
     }
     static void addPlayer(const char* id, const char* name, const char* mlTeam, const char* mlPos,
                           const char* flTeam) {
-        PlayerRecord p{};
-        copyText(p.Name, name);
-        copyText(p.Id, id);
-        copyText(p.Ml_league, "0");
-        copyText(p.Ml_team, mlTeam);
-        copyText(p.Ml_pos, mlPos);
-        copyText(p.Elig_pos, "10000000000");
-        copyText(p.Fl_team, flTeam);
-        copyText(p.Fl_pos, "00");
-        copyText(p.Status, "1");
-        copyText(p.Salary, "000005");
-        copyText(p.Fa_year, "93");
-        copyText(p.Lt_contract, "0");
-        for (auto& slot : p.Period) copyText(slot, "-100000000000000000000000");
+        PlayerRecord p = test_support::makePlayerRecord({.id = id,
+                                                         .name = name,
+                                                         .mlTeam = mlTeam,
+                                                         .mlPos = mlPos,
+                                                         .eligPos = "10000000000",
+                                                         .flTeam = flTeam,
+                                                         .flPos = "00",
+                                                         .status = "1",
+                                                         .salary = "000005"});
         ASSERT_EQ(playerRecord(p, tables().player.id, RECORD_ADD), 0);
     }
-    static void capture(std::string* screen) {
-        headless::call([screen] {
-            platform::present();
-            *screen = headless::screenText();
-        });
-    }
+    static void capture(std::string* screen) { test_support::captureScreenAtNextKey(screen); }
     // The box's value on interior row `row` (the window's top is row 8).
     static std::string value(const std::string& screen, int row, int width) {
         return screen.substr(std::size_t((8 + 1 + row) * 81 + standardWindow(formWindow)->left + 10),
@@ -120,7 +87,7 @@ protected:
         return r;
     }
 
-    fs::path previous, home;
+    test_support::TemporaryHome temporary{"quillor-lookup-"};
 };
 
 TEST_F(PlayerLookupTest, FantasyModeStartsOnThePlayerLineWithTheTeamShown) {

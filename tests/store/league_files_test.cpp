@@ -15,6 +15,8 @@
 #include "platform/critical.h"
 #include "platform/dosfs.h"
 #include "store/league_files.h"
+#include "tests/support/league_data.h"
+#include "tests/support/temp_home.h"
 
 namespace {
 
@@ -250,31 +252,16 @@ TEST(LeagueNames, OrdersAndNameTables) {
 // The helpers work in the current directory: each test gets a fresh one.
 class LeagueFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/leaguefiles_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        ASSERT_EQ(getcwd(oldDir_, sizeof oldDir_), oldDir_);
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
-        ASSERT_EQ(platform::dosChangeDirectory(dir_.c_str()), 0);
-    }
-    void TearDown() override {
-        platform::clearFaults();
-        ASSERT_EQ(chdir(oldDir_), 0);
-        platform::dosChangeDirectory(oldDir_);
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
+    void SetUp() override { ASSERT_TRUE(home_.entered()); }
+    void TearDown() override { platform::clearFaults(); }
     Bytes fileBytes(const char* name) const {
-        std::ifstream in(dir_ + "/" + name, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), {});
+        const std::string bytes = home_.read(name);
+        return Bytes(bytes.begin(), bytes.end());
     }
-    bool exists(const char* name) const { return access((dir_ + "/" + name).c_str(), F_OK) == 0; }
+    bool exists(const char* name) const { return home_.exists(name); }
     // A record file of `count` records of length `length` (pro teams "00", "01", ...).
     void makeProTeams(const char* name, int count, uint16_t length = kProTeamRecordLength) {
-        ASSERT_EQ(db::RecordFile::create(name, length), 0);
-        db::RecordFile f;
-        ASSERT_EQ(db::RecordFile::open(name, f), 0);
+        std::vector<Bytes> records;
         for (int i = 0; i < count; ++i) {
             ProTeam p;
             std::snprintf(p.city, sizeof p.city, "City %d", i);
@@ -283,16 +270,14 @@ protected:
             copyText(p.league, "0");
             uint8_t r[kProTeamRecordLength];
             encodeProTeam(p, r);
-            std::vector<uint8_t> record(length, 0);
+            Bytes record(length, 0);
             std::memcpy(record.data(), r, std::min<size_t>(length, sizeof r));
-            int32_t n = 0;
-            ASSERT_EQ(db::RecordFile::addRecord(f, n, record.data()), 0);
+            records.push_back(std::move(record));
         }
-        ASSERT_EQ(db::RecordFile::close(f), 0);
+        test_support::writeRecordFile(name, length, records);
     }
 
-    std::string dir_;
-    char oldDir_[4096];
+    test_support::TemporaryHome home_{"leaguefiles_"};
 };
 
 TEST_F(LeagueFilesTest, ProbePathTellsFilesDirectoriesAndTheRest) {

@@ -11,6 +11,7 @@
 #include "db/record_file.h"
 #include "platform/dosfs.h"
 #include "store/league_files.h"
+#include "tests/support/temp_home.h"
 
 #ifndef QUILLOR_SHIPPED_MLTEAMS
 #error "QUILLOR_SHIPPED_MLTEAMS names the built mlteams.db"
@@ -21,23 +22,11 @@ namespace {
 class ShippedProTeams : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/shipped_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        std::string copy = "cp '" QUILLOR_SHIPPED_MLTEAMS "' '" + dir_ + "/mlteams.db'";
+        ASSERT_TRUE(home_.entered());
+        std::string copy = "cp '" QUILLOR_SHIPPED_MLTEAMS "' '" + home_.path().string() + "/mlteams.db'";
         ASSERT_EQ(std::system(copy.c_str()), 0);
-        ASSERT_EQ(getcwd(oldDir_, sizeof oldDir_), oldDir_);
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
-        ASSERT_EQ(platform::dosChangeDirectory(dir_.c_str()), 0);
     }
-    void TearDown() override {
-        ASSERT_EQ(chdir(oldDir_), 0);
-        platform::dosChangeDirectory(oldDir_);
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
-    std::string dir_;
-    char oldDir_[4096];
+    test_support::TemporaryHome home_{"shipped_"};
 };
 
 TEST_F(ShippedProTeams, ThirtyClubsFifteenInEachLeague) {

@@ -25,6 +25,9 @@
 #include "store/stats_block.h"
 #include "store/status_box.h"
 #include "store/tables.h"
+#include "tests/support/league_data.h"
+#include "tests/support/screen_fixture.h"
+#include "tests/support/temp_home.h"
 #include "ui/text.h"
 #include "ui/window.h"
 
@@ -45,15 +48,8 @@ fs::path findFile(const fs::path& directory, const std::string& name) {
     return directory / name;
 }
 
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
+using test_support::readHostFile;
+using test_support::writeHostFile;
 
 // A period slot whose status character (the third) is not one a
 // transaction writes.
@@ -61,21 +57,16 @@ const char* const kSlot = "-170000000000000000000000";
 
 PlayerRecord makePlayer(const char* id, const char* name, const char* flTeam, const char* flPos,
                         const char* status) {
-    PlayerRecord p{};
-    copyText(p.Name, name);
-    copyText(p.Id, id);
-    copyText(p.Ml_league, "0");
-    copyText(p.Ml_team, "03");
-    copyText(p.Ml_pos, "06");
-    copyText(p.Elig_pos, "00000010000");
-    copyText(p.Fl_team, flTeam);
-    copyText(p.Fl_pos, flPos);
-    copyText(p.Status, status);
-    copyText(p.Salary, "000010");
-    copyText(p.Fa_year, "93");
-    copyText(p.Lt_contract, "0");
-    for (auto& slot : p.Period) copyText(slot, kSlot);
-    return p;
+    return test_support::makePlayerRecord({.id = id,
+                                           .name = name,
+                                           .mlTeam = "03",
+                                           .mlPos = "06",
+                                           .eligPos = "00000010000",
+                                           .flTeam = flTeam,
+                                           .flPos = flPos,
+                                           .status = status,
+                                           .salary = "000010",
+                                           .period = kSlot});
 }
 
 TransRecord makeTrans(const char* date, const char* team, const char* id, const char* pos,
@@ -97,40 +88,16 @@ TransRecord makeTrans(const char* date, const char* team, const char* id, const 
 class TablesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous = fs::current_path();
-        char pattern[] = "/tmp/quillor-tables-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home = pattern;
+        ASSERT_TRUE(temporary.entered());
+        home = temporary.path();
         yearly = home / "yearly";
         fs::create_directory(yearly);
-        enterDirectory(home);
-        headless::start();
-        uiResetForTests();
-        uiInit();
-        setFatalCode(kFatalNone);
-        environment() = EnvironmentSettings{};
-        environment().colourMonitor = 1;
-        ASSERT_EQ(setEnvironmentDefaults(), 0);
-        bindEnvironmentSettings(&environment());
-        ASSERT_EQ(createStandardWindows(false), 0);
+        ASSERT_NO_FATAL_FAILURE(test_support::startStandardScreen(
+            {.environmentDefaults = true, .bindEnvironment = true}));
     }
     void TearDown() override {
         closeAll();
-        freeStandardWindows();
-        bindEnvironmentSettings(nullptr);
-        headless::stop();
-        enterDirectory(previous);
-        fs::remove_all(home);
-    }
-    // The host directory as the program's current directory, for the DOS
-    // services too.
-    static void enterDirectory(const fs::path& path) {
-        fs::current_path(path);
-        platform::dosSetDrive(2);
-        std::string dos = "C:" + path.string();
-        for (char& c : dos)
-            if (c == '/') c = '\\';
-        ASSERT_EQ(platform::dosChangeDirectory(dos.c_str()), 0);
+        test_support::stopStandardScreen();
     }
     static void closeAll() {
         closePlayerList();
@@ -138,16 +105,14 @@ protected:
     }
     // Queue: read the screen when the next key is awaited, then Enter.
     void answerAlert(std::string* screen) {
-        headless::call([screen] {
-            platform::present();
-            *screen += headless::screenText();
-        });
+        test_support::captureScreenAtNextKey(screen, true);
         headless::key(platform::key::Enter);
     }
     // No alert asked for a key (an alert with an empty script reads Esc).
     static bool noAlertShown() { return !headless::exhausted(); }
 
-    fs::path previous, home, yearly;
+    test_support::TemporaryHome temporary{"quillor-tables-"};
+    fs::path home, yearly;
 };
 
 // ------------------------------------------------------------- opening
@@ -257,7 +222,7 @@ TEST_F(TablesTest, AnEmptyIndexFileIsTreatedLikeAMissingOne) {
     ASSERT_EQ(openTables(), 0);
     kIndexCases[1].addOne();
     closeAll();
-    writeBytes(findFile(yearly, "player.idx"), "");
+    writeHostFile(findFile(yearly, "player.idx"), "");
     std::string screen;
     answerAlert(&screen);
     ASSERT_EQ(openTables(), 0);
@@ -272,7 +237,7 @@ struct DamagedDataFile {
 
 const DamagedDataFile kDamagedDataFiles[] = {
     {"truncated", [](const fs::path& f) { fs::resize_file(f, 3); }},
-    {"not a table", [](const fs::path& f) { writeBytes(f, "This is a letter, not a table.\r\n"); }},
+    {"not a table", [](const fs::path& f) { writeHostFile(f, "This is a letter, not a table.\r\n"); }},
     {"a table of other fields",
      [](const fs::path& f) { fs::copy_file(findFile(f.parent_path(), "farm.db"), f,
                                            fs::copy_options::overwrite_existing); }},
@@ -286,12 +251,12 @@ TEST_F(TablesTest, ADataFileThatExistsButCannotBeOpenedFailsAndIsLeftAlone) {
         closeAll();
         const fs::path file = findFile(yearly, "player.db");
         c.damage(file);
-        const std::string before = readBytes(file);
+        const std::string before = readHostFile(file);
 
         EXPECT_EQ(openTables(), -1);
         EXPECT_EQ(tables().player.table, nullptr);
         EXPECT_EQ(tables().player.id, nullptr);
-        EXPECT_EQ(readBytes(file), before);
+        EXPECT_EQ(readHostFile(file), before);
         closeAll();
         fs::remove(file);
         fs::remove(findFile(yearly, "player.idx"));
@@ -314,11 +279,11 @@ TEST_F(TablesTest, ADataFileThatCannotBeReadFailsAndIsNeverReplaced) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = findFile(yearly, "player.db");
-        const std::string before = readBytes(file);
+        const std::string before = readHostFile(file);
         platform::injectFault(c.call, c.error, 1000, 0, "player.db");
         EXPECT_EQ(openTables(), -1);
         platform::clearFaults();
-        EXPECT_EQ(readBytes(file), before);
+        EXPECT_EQ(readHostFile(file), before);
         closeAll();
         ASSERT_EQ(openTables(), 0);
         EXPECT_TRUE(kIndexCases[1].findOne());
@@ -691,15 +656,12 @@ const char* const kCrashAlert = "The last session did not end properly.";
 class StartUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous = fs::current_path();
-        char pattern[] = "/tmp/quillor-startup-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home = pattern;
+        ASSERT_TRUE(temporary.entered());
+        home = temporary.path();
         yearly = home / "yearly";
         fs::create_directory(yearly);
         fs::create_directory(home / "update");
         std::ofstream(home / "mlteams.db") << "teams";
-        enter(home);
         headless::start();
         uiResetForTests();
     }
@@ -707,16 +669,6 @@ protected:
         closePlayerList();
         closeTables();
         headless::stop();
-        enter(previous);
-        fs::remove_all(home);
-    }
-    static void enter(const fs::path& path) {
-        fs::current_path(path);
-        platform::dosSetDrive(2);
-        std::string dos = "C:" + path.string();
-        for (char& c : dos)
-            if (c == '/') c = '\\';
-        ASSERT_EQ(platform::dosChangeDirectory(dos.c_str()), 0);
     }
     int run() {
         char name[] = "quillor";
@@ -733,14 +685,10 @@ protected:
         ASSERT_EQ(run(), 0);
         ASSERT_TRUE(headless::pending() == 0 && !headless::exhausted());
     }
-    void captureScreen(std::string* screen) {
-        headless::call([screen] {
-            platform::present();
-            *screen += headless::screenText();
-        });
-    }
+    void captureScreen(std::string* screen) { test_support::captureScreenAtNextKey(screen, true); }
 
-    fs::path previous, home, yearly;
+    test_support::TemporaryHome temporary{"quillor-startup-"};
+    fs::path home, yearly;
     std::string output;
 };
 
@@ -762,14 +710,14 @@ TEST_F(StartUpTest, ADamagedDataFileEndsTheStartWithStatus255AndIsLeftAlone) {
 
         const fs::path file = findFile(yearly, "player.db");
         c.damage(file);
-        const std::string before = readBytes(file);
+        const std::string before = readHostFile(file);
         std::string screen;
         captureScreen(&screen);
         headless::key(platform::key::Enter);
         EXPECT_EQ(run(), 255);
         EXPECT_NE(screen.find("Problems opening Databases!"), std::string::npos);
         EXPECT_NE(output.find("Error in Database encountered."), std::string::npos);
-        EXPECT_EQ(readBytes(file), before);
+        EXPECT_EQ(readHostFile(file), before);
         EXPECT_EQ(tables().player.table, nullptr);
     }
 }
@@ -777,7 +725,7 @@ TEST_F(StartUpTest, ADamagedDataFileEndsTheStartWithStatus255AndIsLeftAlone) {
 TEST_F(StartUpTest, AStartAfterAnUncleanRunRebuildsEveryIndexFileAndThePlayerList) {
     firstRun();
     const fs::path index = findFile(yearly, "player.idx");
-    const std::string staleIndex = readBytes(index);
+    const std::string staleIndex = readHostFile(index);
 
     // Records added behind the index's back: the index file now misses
     // them but opens without complaint, as after a kill.
@@ -788,7 +736,7 @@ TEST_F(StartUpTest, AStartAfterAnUncleanRunRebuildsEveryIndexFileAndThePlayerLis
     ASSERT_EQ(transRecord(r, tables().trans.date, RECORD_ADD), 0);
     closePlayerList();
     closeTables();
-    writeBytes(index, staleIndex);
+    writeHostFile(index, staleIndex);
 
     auto playerFound = [] {
         EXPECT_EQ(openTables(), 0);
@@ -813,7 +761,7 @@ TEST_F(StartUpTest, AStartAfterAnUncleanRunRebuildsEveryIndexFileAndThePlayerLis
     EXPECT_FALSE(listed());
 
     // The previous run did not end: one alert, then everything is rebuilt.
-    writeBytes(home / "quillor.lck", "running\n");
+    writeHostFile(home / "quillor.lck", "running\n");
     std::string screen;
     captureScreen(&screen);
     headless::key(platform::key::Enter);
