@@ -18,32 +18,11 @@ namespace platform {
 using detail::failCall;
 using detail::failWith;
 using detail::faultFor;
+using detail::resolveFor;
 using detail::state;
 using detail::succeed;
 
 namespace {
-
-// Resolve a path for a call; false with the DOS error recorded.
-bool resolveFor(FileCall call, const char* path, bool writing, detail::ResolvedPath& r) {
-    int e = detail::resolveDosPath(path, r);
-    if (e == doserr::NotReady) {
-        failCall(call, ENOMEDIUM, r.drive, writing);
-        return false;
-    }
-    if (e != 0) {
-        failWith(e);
-        return false;
-    }
-    if (r.hostErrno != 0) {
-        failCall(call, r.hostErrno, r.drive, writing);
-        return false;
-    }
-    if (!r.parentExists) {
-        failWith(doserr::PathNotFound);
-        return false;
-    }
-    return true;
-}
 
 EntryKind kindOf(const struct stat& st) {
     if (S_ISREG(st.st_mode)) return EntryKind::File;

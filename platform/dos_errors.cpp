@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "platform/dosfs.h"
+#include "platform/internal/dos_path.h"
 #include "platform/internal/fault.h"
 #include "platform/internal/state.h"
 
@@ -84,6 +85,28 @@ int failWith(int dosError) {
 }
 
 void succeed() { state().dos.lastError = doserr::None; }
+
+bool resolveFor(FileCall call, const char* path, bool writing, ResolvedPath& r) {
+    int e = resolveDosPath(path, r);
+    if (e == doserr::NotReady) {
+        failCall(call, ENOMEDIUM, r.drive, writing);
+        return false;
+    }
+    if (e != 0) {
+        failWith(e);
+        return false;
+    }
+    if (r.hostErrno != 0) {
+        failCall(call, r.hostErrno, r.drive, writing);
+        return false;
+    }
+    if (!r.parentExists) {
+        failWith(doserr::PathNotFound);
+        return false;
+    }
+    return true;
+}
+
 
 int faultFor(FileCall call, const std::string& hostPath) { return injectedFault(call, hostPath); }
 

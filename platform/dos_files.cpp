@@ -16,6 +16,7 @@ namespace platform {
 using detail::failCall;
 using detail::failWith;
 using detail::faultFor;
+using detail::resolveFor;
 using detail::state;
 using detail::succeed;
 
@@ -25,29 +26,6 @@ detail::OpenFile* fileOf(int handle) {
     auto& files = state().dos.files;
     auto it = files.find(handle);
     return it == files.end() ? nullptr : &it->second;
-}
-
-// Resolve a path for a call; on failure the DOS error is recorded (and a
-// drive that is not ready raises its critical error).
-bool resolveFor(FileCall call, const char* path, bool writing, detail::ResolvedPath& r) {
-    int e = detail::resolveDosPath(path, r);
-    if (e == doserr::NotReady) {
-        failCall(call, ENOMEDIUM, r.drive, writing);
-        return false;
-    }
-    if (e != 0) {
-        failWith(e);
-        return false;
-    }
-    if (r.hostErrno != 0) {
-        failCall(call, r.hostErrno, r.drive, writing);
-        return false;
-    }
-    if (!r.parentExists) {
-        failWith(doserr::PathNotFound);
-        return false;
-    }
-    return true;
 }
 
 int openRetrying(const std::string& host, int flags, mode_t mode = 0) {

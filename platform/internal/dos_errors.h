@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/critical.h"
+#include "platform/internal/dos_path.h"
 
 namespace platform::detail {
 
@@ -22,6 +23,12 @@ int failCall(FileCall call, int hostErrno, int drive, bool writing);
 int failWith(int dosError);
 // Record success.
 void succeed();
+
+// Resolve `path` for `call` (`writing` as for failCall). False with the
+// failure recorded: a drive that is not ready raises its critical error, a
+// host lookup failure is mapped like the call's own, a missing parent
+// directory is PathNotFound. A missing last component is left to the caller.
+bool resolveFor(FileCall call, const char* path, bool writing, ResolvedPath& r);
 
 // The fault injected for this call and path, or 0.
 int faultFor(FileCall call, const std::string& hostPath);
