@@ -96,28 +96,10 @@ void setAnswer(char (&answer)[2], bool yes) {
     answer[1] = '\0';
 }
 
-struct MouseState {
-    bool present = false;
-    bool shown = false;
-    int x = 0, y = 0;
-};
-
-MouseState hideMouse() {
-    MouseState m;
-    m.present = screenState.mouseState >= 0;
-    m.shown = screenState.mouseState == 1;
-    if (m.present) {
-        mouseStatus(m.x, m.y);
-        mouseHide();
-    }
-    return m;
-}
-
-void restoreMouse(const MouseState& m) {
-    if (!m.present) return;
-    mouseSetRange(0, 0, 640, 400);
-    mouseSetPosition(m.x, m.y);
-    if (m.shown) mouseShow();
+// The pointer back over the whole screen, where it was.
+void restoreMouse(const SavedMouse& m) {
+    if (m.present) mouseSetRange(0, 0, 640, 400);
+    mouseRestore(m);
 }
 
 }  // namespace
@@ -211,7 +193,7 @@ void updatePathScreen() {
 int changeEnvironment() {
     const int which = freeAlertWindow();
     if (which < 0) return 0;
-    const MouseState mouse = hideMouse();
+    const SavedMouse mouse = mouseSaveAndHide();
     EnvironmentSettings& s = environment();
 
     const uint8_t oldAttribute = windowAttribute(which);

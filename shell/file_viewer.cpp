@@ -64,29 +64,6 @@ bool readLine(platform::TextFile& file, char* line, int stride) {
     return true;
 }
 
-struct MouseState {
-    bool present = false;
-    bool shown = false;
-    int x = 0, y = 0;
-};
-
-MouseState hideMouse() {
-    MouseState m;
-    m.present = screenState.mouseState >= 0;
-    m.shown = screenState.mouseState == 1;
-    if (m.present) {
-        mouseStatus(m.x, m.y);
-        mouseHide();
-    }
-    return m;
-}
-
-void restoreMouse(const MouseState& m) {
-    if (!m.present) return;
-    mouseSetPosition(m.x, m.y);
-    if (m.shown) mouseShow();
-}
-
 }  // namespace
 
 void viewFile(const char* path, long from, long to, int lineLength, int helpTopic, int which) {
@@ -111,7 +88,7 @@ void viewFile(const char* path, long from, long to, int lineLength, int helpTopi
         return;
     }
 
-    const MouseState mouse = hideMouse();
+    const SavedMouse mouse = mouseSaveAndHide();
 
     const uint16_t frame = window->flags & WIN_BORDER;
     const uint16_t shadow = window->flags & (WIN_SHADOW | WIN_SHADOW_DRAWN);
@@ -179,5 +156,5 @@ void viewFile(const char* path, long from, long to, int lineLength, int helpTopi
     file.close();
     windowClose(window);
     window->flags |= static_cast<uint16_t>(shadow & WIN_SHADOW);
-    restoreMouse(mouse);
+    mouseRestore(mouse);
 }

@@ -194,3 +194,20 @@ void mouseSetTextPointer(int type, unsigned screenMask, unsigned pointerMask) {
     if (noMouse()) return;
     platform::mouseDriverSetTextPointer(type, screenMask, pointerMask);
 }
+
+SavedMouse mouseSaveAndHide() {
+    SavedMouse m;
+    m.present = screenState.mouseState >= 0;
+    m.shown = screenState.mouseState == 1;
+    if (m.present) {
+        mouseStatus(m.x, m.y);
+        mouseHide();
+    }
+    return m;
+}
+
+void mouseRestore(const SavedMouse& saved) {
+    if (!saved.present) return;
+    mouseSetPosition(saved.x, saved.y);
+    if (saved.shown) mouseShow();
+}

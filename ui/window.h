@@ -164,6 +164,17 @@ int mousePressed();
 void mouseSetRange(int xMin, int yMin, int xMax, int yMax);
 void mouseMotion(int& dx, int& dy);
 void mouseSetTextPointer(int type, unsigned screenMask, unsigned pointerMask);
+// The pointer's place and whether it was shown, noted by mouseSaveAndHide
+// for a screen that works without it.
+struct SavedMouse {
+    bool present = false;
+    bool shown = false;
+    int x = 0, y = 0;
+};
+// Note the pointer and hide it (nothing noted without a mouse).
+SavedMouse mouseSaveAndHide();
+// Put the pointer back where it was noted, shown again if it was shown.
+void mouseRestore(const SavedMouse& saved);
 
 // ----------------------------------------------------------------- windows
 // `count` zeroed windows with attribute 0x07 (null when memory is short).
