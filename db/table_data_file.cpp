@@ -8,16 +8,14 @@ namespace db {
 
 int readAt(int handle, long position, void* buffer, long count, long& got) {
     got = 0;
-    if (platform::dosSeek(handle, position, platform::kSeekSet) != position) return -1;
-    long n = platform::dosRead(handle, buffer, count);
+    long n = platform::dosReadAt(handle, position, buffer, count);
     if (n < 0) return -1;
     got = n;
     return 1;
 }
 
 int writeAt(int handle, long position, const void* buffer, long count) {
-    if (platform::dosSeek(handle, position, platform::kSeekSet) != position) return -1;
-    return platform::dosWrite(handle, buffer, count) == count ? 1 : -1;
+    return platform::dosWriteAt(handle, position, buffer, count) == count ? 1 : -1;
 }
 
 int writeDataHeader(int handle, const char* const* names) {

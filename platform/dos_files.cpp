@@ -104,7 +104,11 @@ int dosClose(int handle) {
     return 0;
 }
 
-long dosRead(int handle, void* buffer, long count) {
+namespace {
+
+// One read or write, at the file position (at < 0) or at a file offset,
+// retried until it is whole, over EINTR and partial transfers.
+long transferRead(int handle, void* buffer, long count, long at) {
     detail::OpenFile* f = fileOf(handle);
     if (f == nullptr) return failWith(doserr::InvalidHandle);
     if (count < 0) return failWith(doserr::InvalidParameter);
@@ -113,7 +117,8 @@ long dosRead(int handle, void* buffer, long count) {
     char* p = static_cast<char*>(buffer);
     long done = 0;
     while (done < count) {
-        ssize_t n = ::read(handle, p + done, std::size_t(count - done));
+        std::size_t want = std::size_t(count - done);
+        ssize_t n = at < 0 ? ::read(handle, p + done, want) : ::pread(handle, p + done, want, off_t(at + done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return failCall(FileCall::Read, errno, f->drive, false);
         if (n == 0) break;  // end of file: a short read, not an error
@@ -123,7 +128,7 @@ long dosRead(int handle, void* buffer, long count) {
     return done;
 }
 
-long dosWrite(int handle, const void* buffer, long count) {
+long transferWrite(int handle, const void* buffer, long count, long at) {
     detail::OpenFile* f = fileOf(handle);
     if (f == nullptr) return failWith(doserr::InvalidHandle);
     if (count < 0) return failWith(doserr::InvalidParameter);
@@ -133,7 +138,8 @@ long dosWrite(int handle, const void* buffer, long count) {
     const char* p = static_cast<const char*>(buffer);
     long done = 0;
     while (done < count) {
-        ssize_t n = ::write(handle, p + done, std::size_t(count - done));
+        std::size_t want = std::size_t(count - done);
+        ssize_t n = at < 0 ? ::write(handle, p + done, want) : ::pwrite(handle, p + done, want, off_t(at + done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return failCall(FileCall::Write, errno, f->drive, true);
         if (n == 0) return failCall(FileCall::Write, ENOSPC, f->drive, true);  // short write
@@ -141,6 +147,22 @@ long dosWrite(int handle, const void* buffer, long count) {
     }
     succeed();
     return done;
+}
+
+}  // namespace
+
+long dosRead(int handle, void* buffer, long count) { return transferRead(handle, buffer, count, -1); }
+
+long dosWrite(int handle, const void* buffer, long count) { return transferWrite(handle, buffer, count, -1); }
+
+long dosReadAt(int handle, long offset, void* buffer, long count) {
+    if (offset < 0) return failWith(doserr::InvalidParameter);
+    return transferRead(handle, buffer, count, offset);
+}
+
+long dosWriteAt(int handle, long offset, const void* buffer, long count) {
+    if (offset < 0) return failWith(doserr::InvalidParameter);
+    return transferWrite(handle, buffer, count, offset);
 }
 
 long dosSeek(int handle, long offset, int origin) {

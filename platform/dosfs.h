@@ -71,6 +71,11 @@ long dosRead(int handle, void* buffer, long count);
 long dosWrite(int handle, const void* buffer, long count);
 // New position from the start of the file, or -1.
 long dosSeek(int handle, long offset, int origin);
+// Read or write at a file offset, as a seek and a read or write would, in
+// one call and without moving the file position (for the engine's many
+// small record reads). Failures map exactly as dosRead and dosWrite do.
+long dosReadAt(int handle, long offset, void* buffer, long count);
+long dosWriteAt(int handle, long offset, const void* buffer, long count);
 // Change the length of the file to `length` (extending with zeros).
 int dosSetLength(int handle, long length);
 // Commit buffers to the disk (fsync), with the directory entry of the file.

@@ -99,6 +99,30 @@ TEST_F(DosFs, HandlesAreCloseOnExecAndReadWriteSeekWork) {
     dosClose(h);
 }
 
+TEST_F(DosFs, ReadAndWriteAtAnOffsetLeaveTheFilePositionAlone) {
+    int h = dosCreate("D:\\DATA.BIN");
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(dosWrite(h, "0123456789", 10), 10);
+    EXPECT_EQ(dosSeek(h, 1, kSeekSet), 1);
+    EXPECT_EQ(dosWriteAt(h, 12, "ab", 2), 2);  // past the end: the gap reads as zeros
+    char b[8] = {};
+    EXPECT_EQ(dosReadAt(h, 8, b, 6), 6);
+    EXPECT_EQ(std::string(b, 6), std::string("89\0\0ab", 6));
+    EXPECT_EQ(dosReadAt(h, 13, b, 4), 1);  // a short read at the end is no error
+    EXPECT_EQ(dosLastError(), doserr::None);
+    EXPECT_EQ(dosSeek(h, 0, kSeekCurrent), 1);
+    EXPECT_EQ(dosReadAt(h, -1, b, 1), -1);
+    EXPECT_EQ(dosLastError(), doserr::InvalidParameter);
+    // Failures map as for the plain calls.
+    injectFault(FileCall::Read, EIO);
+    EXPECT_EQ(dosReadAt(h, 0, b, 1), -1);
+    EXPECT_EQ(dosLastError(), doserr::ReadFault);
+    injectFault(FileCall::Write, ENOSPC);
+    EXPECT_EQ(dosWriteAt(h, 0, "x", 1), -1);
+    EXPECT_EQ(dosLastError(), doserr::WriteFault);
+    dosClose(h);
+}
+
 TEST_F(DosFs, RenameNeverReplaces) {
     makeFile("report.rpt", "new");
     makeFile("REPORT.BAK", "old");
