@@ -1,5 +1,7 @@
 // League records and their files: byte layouts, statuses, and safe saving.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,7 +42,7 @@ template <size_t N> Bytes slice(const uint8_t (&r)[N], size_t at, size_t width) 
 }
 template <size_t N> void copyText(char (&target)[N], const char* t) {
     std::memset(target, 0, N);
-    std::strncpy(target, t, N - 1);
+    std::memcpy(target, t, std::min(std::strlen(t), N - 1));
 }
 
 LeagueSettings sampleLeague() {
