@@ -64,6 +64,8 @@ void runProgram(const uint8_t* data, size_t size) {
     db::IndexCursor* watcher = db::IndexFile::open(filePath().c_str());
     int32_t ref;
     db::IndexCursor::next(watcher, &ref);
+    // Long programs add little but make the full checks quadratic.
+    if (size > 902) size = 902;
     for (size_t at = 2; at + 3 <= size; at += 3) {
         uint8_t op = data[at], k = data[at + 1];
         int32_t r = int8_t(data[at + 2]);
@@ -80,22 +82,30 @@ void runProgram(const uint8_t* data, size_t size) {
         if (op & 0x80) expectSound(c);
     }
     expectSound(c);
-    db::IndexCursor::close(watcher);
-    db::IndexCursor::close(c);
+    if (db::IndexCursor::close(watcher) < 0 || db::IndexCursor::close(c) < 0) std::abort();
 }
+
+void runFile(const uint8_t* data, size_t size);
 
 }  // namespace
 
+// Each input starts the library afresh and stops it again, so that no state
+// carries over from one input to the next.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (db::IndexFile::bufferSize() == 0) db::IndexFile::initialise(5, 512);
-    if (size >= 2 && data[0] == 'Q') {
-        runProgram(data, size);
-        return 0;
-    }
+    if (db::IndexFile::initialise(5, 512) != 1) std::abort();
+    if (size >= 2 && data[0] == 'Q') runProgram(data, size);
+    else runFile(data, size);
+    if (db::IndexFile::terminate() != 1) std::abort();
+    return 0;
+}
+
+namespace {
+
+void runFile(const uint8_t* data, size_t size) {
     const std::string& path = filePath();
     writeFile(path, data, size);
     db::IndexCursor* c = db::IndexFile::open(path.c_str());
-    if (!c) return 0;
+    if (!c) return;
     db::IndexCursor* other = db::IndexFile::open(path.c_str());
     walk(c, size, true);
     walk(c, size, false);
@@ -118,9 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     db::IndexCursor::find(c, "", 0, &ref);
     walk(c, size, true);
     db::checkIndexFile(c);
-    if (db::IndexCursor::close(other) < 0 || db::IndexCursor::close(c) < 0) {
-        // A cursor whose flush failed stays open; terminate closes the rest.
-        db::IndexFile::terminate();
-    }
-    return 0;
+    // Closing fails only when a page was left pinned.
+    if (db::IndexCursor::close(other) < 0 || db::IndexCursor::close(c) < 0) std::abort();
 }
+
+}  // namespace
