@@ -5,6 +5,7 @@
 #include "shell/environment.h"
 #include "shell/global_keys.h"
 #include "shell/help.h"
+#include "shell/notepad.h"
 
 void installGlobalKeys() {
     GlobalKeyHooks& hooks = globalKeyHooks();
@@ -12,5 +13,5 @@ void installGlobalKeys() {
     hooks.showHelp = &showHelp;
     hooks.showCalendar = &showCalendar;
     hooks.changeEnvironment = &changeEnvironment;
-    // F3/Alt-N: the notepad, when it arrives.
+    hooks.openNotepad = &openNotepad;
 }

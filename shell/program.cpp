@@ -13,6 +13,7 @@
 #include "shell/global_keys.h"
 #include "shell/home_lock.h"
 #include "shell/main_menu.h"
+#include "shell/notepad.h"
 #include "shell/standard_windows.h"
 #include "store/player_list.h"
 #include "store/tables.h"
@@ -92,7 +93,7 @@ void closeDatabasesAtShutDown() {
 }
 
 // The notepad's reminders are shown here after a good start.
-void showRemindersAtStartUp() {}
+void showRemindersAtStartUp() { notepad(true); }
 
 }  // namespace
 
