@@ -276,6 +276,28 @@ TEST_F(NotepadTest, NoNotesTableOrAnEmptyOneShowsNothing) {
     EXPECT_TRUE(storedMemos().empty());
 }
 
+TEST_F(NotepadTest, AMemoTooLongToBeOneEndsTheRemindersWithoutShowingIt) {
+    db::Table* table = openNotes(true);
+    ASSERT_NE(table, nullptr);
+    const std::string huge(1200, 'x');
+    const std::string blank = padded("");
+    const char* values[20] = {"032093", "0", huge.c_str()};
+    for (int i = 3; i < 20; ++i) values[i] = blank.c_str();
+    ASSERT_EQ(db::Table::addRecord(table, nullptr, values), 1);
+    db::Table::close(table);
+    notepad(true);
+    EXPECT_FALSE(headless::exhausted());
+}
+
+TEST_F(NotepadTest, ANotesFileThatIsNoNotesTableIsLeftAlone) {
+    const fs::path data = yearly / "notes.db";
+    test_support::writeHostFile(data, "This is a letter, not a table.\r\n");
+    notepad(true);
+    notepad(false);  // no page: the table cannot be opened
+    EXPECT_FALSE(headless::exhausted());
+    EXPECT_EQ(test_support::readHostFile(data), "This is a letter, not a table.\r\n");
+}
+
 // --------------------------------------------------- damaged index file
 
 TEST_F(NotepadTest, AMissingOrDamagedIndexFileIsRebuiltWithoutAMessage) {
