@@ -19,6 +19,7 @@
 #include "shell/standard_windows.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_home.h"
+#include "ui/text.h"
 #include "ui/window.h"
 
 namespace {
@@ -206,6 +207,29 @@ TEST_F(NotepadTest, AMissingYearlyDirectoryIsToldFromAMenuAndSilentAtStartUp) {
     notepad(true);
     EXPECT_FALSE(headless::exhausted());  // nothing waited for a key
     EXPECT_FALSE(fs::exists(yearly));
+}
+
+TEST_F(NotepadTest, TheMissingDirectoryAlertCarriesAnyPathAsOneLine) {
+    const struct {
+        const char* path;
+        const char* shown;
+    } cases[] = {
+        {"C:\\NO[T]|HERE\\YEARLY\\", "'C:\\NO(T)!HERE\\YEARLY\\'"},
+        {"C:\\A]B\\XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX\\YEARLY\\",
+         // 49 columns between the quotes: "..." and the last 46 characters.
+         "'..." "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX\\YEARLY\\'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        copyText(environment().yearlyDirectory, c.path);
+        std::string screen;
+        onScreenThen(&screen, Enter);
+        notepad(false);
+        EXPECT_NE(screen.find("Can't find directory"), std::string::npos);
+        EXPECT_NE(screen.find(c.shown), std::string::npos);
+        EXPECT_NE(screen.find("Sorry"), std::string::npos);
+        EXPECT_FALSE(headless::exhausted());  // one button: Enter was the answer
+    }
 }
 
 // ---------------------------------------------------------- reminders
