@@ -1,0 +1,31 @@
+// The player-table operations other parts of the program call: adding a
+// player named by an update record, releasing a fantasy team's players,
+// and finding a free player number.
+#pragma once
+#include <cstdint>
+
+#include "update/update_record.h"
+
+// Build a full player record from the work record's Name, Id, Ml_league,
+// Ml_team, Ml_pos and Elig_pos with the new-player defaults (Fl_team and
+// Fl_pos "-1", Status "0", Salary "000000", Fa_year this year's two
+// digits, Lt_contract "0", every period kEmptyPeriodStats), run the farm
+// call-up check for him, show "  Adding: <name>" on row 3 of the progress
+// window and add the record to the player table. 0, or -1 when the add
+// failed (an Id already in the table, say). The progress window stays up.
+int insertNewPlayer(const UpdateRecord& work);
+
+// Release every player of fantasy team `team` (0-99): Fl_team and Fl_pos
+// "-1", Status "0", Salary "000000", Fa_year this year, Lt_contract "0";
+// then delete the team's farm players. 0, or -1 when a table operation
+// failed (a player that cannot be read is skipped; a failed write or
+// deletion ends that walk).
+int releaseTeamPlayers(int team);
+
+// The smallest number from 100000 up that is no player's Id, as six
+// digits: 0, or -1 when every number up to 999999 is taken (or the player
+// table is not open). nextFreePlayerIdFrom starts at `first` instead.
+constexpr int32_t kFirstPlayerId = 100000;
+constexpr int32_t kLastPlayerId = 999999;
+int nextFreePlayerId(char (&id)[7]);
+int nextFreePlayerIdFrom(int32_t first, char (&id)[7]);
