@@ -36,6 +36,9 @@ const char* const kBottomText = " Press <ESC> When Done With Notepad ";
 const char* const kSaveQuestion = "[Save this Memo?][Yes|No]";
 const char* const kRemindQuestion = "[Remind you of this Memo?][No|Yes]";
 const char* const kRemindAgainQuestion = "[Remind you of this Memo again?][No|Yes]";
+// The system's own texts say nothing when a memo cannot be stored; the user
+// must not believe it was.
+const char* const kNotSaved = "[The Memo could not be saved!][Sorry]";
 
 // The keys that end the editing of one line.
 const char kExitKeys[] = {char(key::Enter), char(key::Esc),  char(key::F1),
@@ -145,7 +148,8 @@ void writeNewMemo() {
         if (alert(kHelpTopic, kRemindQuestion) <= 0) copyText(flag, "1");
         const char* values[kFieldCount] = {date, flag};
         for (int i = 0; i < kLineCount; ++i) values[kFirstLineField + i] = lines[i];
-        db::Table::addRecord(table, nullptr, values);
+        if (db::Table::addRecord(table, nullptr, values) != 1 && fatalCode() != kFatalAbort)
+            alert(kHelpTopic, kNotSaved);
     }
 
     windowClose(window);

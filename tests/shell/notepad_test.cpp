@@ -165,6 +165,22 @@ TEST_F(NotepadTest, AMemoIsWrittenOnItsPageAndSavedAsTheAnswersSay) {
     }
 }
 
+TEST_F(NotepadTest, AMemoTheTableRefusesIsToldNotSaved) {
+    addMemos({});
+    // An ordinary write failure (no critical error): the record is refused.
+    platform::injectFault(platform::FileCall::Write, EACCES, 100, 0, "notes");
+    std::string told;
+    headless::keys("lost");
+    headless::key(Esc);
+    answerFirst();   // save it
+    answerSecond();  // as a reminder
+    onScreenThen(&told, Enter);
+    notepad(false);
+    platform::clearFaults();
+    EXPECT_NE(told.find("The Memo could not be saved!"), std::string::npos);
+    EXPECT_TRUE(storedMemos().empty());
+}
+
 TEST_F(NotepadTest, TheLinesStayOnThePageAndOnlyPrintableCharactersAreTaken) {
     headless::key(Up);  // on the first line: stays there
     headless::keys("A");
