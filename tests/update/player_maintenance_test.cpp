@@ -184,6 +184,27 @@ TEST_F(PlayerMaintenanceTest, AddingAPlayerCutsTheNameAndTakesTheNextFreeId) {
     EXPECT_EQ(playerCount(), 6);
 }
 
+TEST_F(PlayerMaintenanceTest, AddPlayerFormLayout) {
+    std::string form;
+    test_support::captureScreenAtNextKey(&form);
+    headless::key(Esc);
+    addPlayer();
+    // Five text rows: 9 rows high at row 7; labels at column 5, masks at 17.
+    const auto at = [&form](int row, int column, int width) {
+        return form.substr(std::size_t(row * 81 + 2 + column), std::size_t(width));
+    };
+    EXPECT_NE(form.substr(7 * 81, 81).find(" Add Player "), std::string::npos);
+    // Text row k is interior row k (screen row 8 + k).
+    EXPECT_EQ(at(9, 5, 10), "Last name:");
+    EXPECT_EQ(at(9, 17, 19), std::string(18, '_') + " ");
+    EXPECT_EQ(at(10, 5, 11), "First name:");
+    EXPECT_EQ(at(11, 17, 9), std::string(8, '_') + " ");
+    EXPECT_EQ(at(12, 17, 21), std::string(20, '_') + " ");
+    EXPECT_EQ(at(13, 5, 9), "Position:");
+    EXPECT_EQ(at(13, 17, 15), std::string(14, '_') + " ");
+    EXPECT_EQ(playerCount(), 2);
+}
+
 TEST_F(PlayerMaintenanceTest, AnEmptyNameOrAnAbandonedFormAddsNothingAndAsksNothing) {
     typeNewPlayer("", "JOHN");
     addPlayer();
