@@ -1,0 +1,24 @@
+// The rate formulas.
+#include "fantasy/rates.h"
+
+namespace {
+
+double safeRatio(double a, double x) { return (a != 0.0 && x != 0.0) ? a / x : 0.0; }
+
+}  // namespace
+
+double inningsValue(int whole, int thirds) {
+    if (thirds == 1) return whole + 0.3;
+    if (thirds == 2) return whole + 0.6;
+    return whole;
+}
+
+double battingAverage(int hits, int atBats) { return safeRatio(hits, atBats) + 0.0005; }
+
+double earnedRunAverage(int earnedRuns, int wholeInnings, int thirds) {
+    return safeRatio(9.0 * earnedRuns, inningsValue(wholeInnings, thirds)) + 0.005;
+}
+
+double compositeRatio(int hitsAllowed, int walksAllowed, int wholeInnings, int thirds) {
+    return safeRatio(double(hitsAllowed) + walksAllowed, inningsValue(wholeInnings, thirds)) + 0.0005;
+}
