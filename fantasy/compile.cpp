@@ -1,0 +1,489 @@
+// Compiling periods into team totals and standings, removing them again and
+// recompiling from a period onward.
+#include "fantasy/compile.h"
+
+#include <algorithm>
+
+#include "shell/standard_windows.h"
+#include "store/league_files.h"
+#include "store/tables.h"
+#include "ui/alert.h"
+#include "ui/text.h"
+
+const char* const compileCategoryNames[kCategoryCount] = {
+    "Hits",         "Doubles",      "Triples",     "Home Runs",    "RBIs",
+    "Runs Scored",  "Stolen Bases", "Walks",       "Strike Outs",  "Hits Allowed",
+    "ER Allowed",   "Wins",         "Losses",      "Saves",        "Runs Allowed",
+    "Shut Outs",    "Walks Allowed", "Strike Outs", "Batting Avg",  "ERA",
+    "CPR",
+};
+
+namespace {
+
+const char* const kCompileTitle = " Update Fantasy Stats ";
+const char* const kTempIndex = "Temp";
+constexpr int kCompileWindowHeight = 5;
+constexpr int kCompileWindowTop = (25 - kCompileWindowHeight) / 2 - 1;
+constexpr int16_t kTotalLimit = 32767;
+
+// The compile's one piece of state: whether the form window is up as its
+// progress box (so a later line reuses it and the operation takes it down).
+struct CompileState {
+    bool windowUp = false;
+};
+CompileState& compileState() {
+    static CompileState state;
+    return state;
+}
+
+void closeCompileWindow() {
+    Window* w = standardWindow(formWindow);
+    if (w != nullptr && compileState().windowUp) windowClose(w);
+    compileState().windowUp = false;
+}
+
+bool aborted() { return fatalCode() == kFatalAbort; }
+
+void addSaturated(int16_t& total, int amount) {
+    int sum = int(total) + amount;
+    total = int16_t(std::clamp(sum, -int(kTotalLimit), int(kTotalLimit)));
+}
+
+// Two characters of a slot as a number ("07" 7; blanks and signs as
+// textToInt reads them).
+int pairValue(const char* pair) {
+    char text[3] = {pair[0], pair[1], 0};
+    return textToInt(text);
+}
+
+// The number of team records in flteams.db: 0 when there is no file, -1
+// when it cannot be read.
+int teamRecordCount() {
+    int16_t count = 0;
+    int status = recordCount(kTeamFileName, count);
+    if (status == 3) return probePath(kTeamFileName) == 3 ? 0 : -1;
+    return status == 0 ? count : -1;
+}
+
+void twoDigitKey(int number, char (&key)[12]) {
+    longToText(number, key);
+    if (number >= 0) padText(key, '0', 2, 0);
+}
+
+// The single stats record that marks a period compiled without standings.
+int storePlaceholder(const PeriodMark& mark) {
+    StandingsList list;
+    list.entries[0] = StandingsEntry{-1, 1, 0.0, 0.0, 0};
+    list.entries[1].team = kStandingsEnd;
+    return statsBlock(nullptr, STATS_STORE, mark, nullptr, list);
+}
+
+// Whether any player has Fl_team t now.
+bool teamHasPlayers(int t) {
+    char key[12];
+    twoDigitKey(t, key);
+    return seekPlayers(tables().player.flTeam, key) == 0;
+}
+
+// The mark of the last stats record in "Period" order; false when none.
+bool lastStatsPeriod(PeriodMark& mark) {
+    lastCompiledPeriod(mark);
+    return mark.index >= 0;
+}
+
+int removeLastPeriod() {
+    PeriodMark last;
+    if (!lastStatsPeriod(last)) return -1;
+    char key[12];
+    twoDigitKey(last.index, key);
+    const char* keys[] = {key, nullptr};
+    StandingsList unused;
+    return statsBlock(tables().stats.period, STATS_DELETE, last, keys, unused);
+}
+
+void dropTempIndex() {
+    db::Table* players = tables().player.table;
+    if (players != nullptr && db::Table::index(players, kTempIndex) != nullptr)
+        db::Table::dropIndex(players, kTempIndex);
+}
+
+bool isPitcher(const PlayerRecord& player) {
+    int position = textToInt(player.Ml_pos);
+    return position == 6 || position == 10;
+}
+
+// The period of the last stats record that holds standings (not the
+// placeholder of a period compiled without them), or -1.
+int lastStandingsPeriod() {
+    StatsTable& stats = tables().stats;
+    if (stats.table == nullptr) return -1;
+    int state = db::Table::last(stats.table, stats.period);
+    while (state == 1) {
+        StatsRecord record{};
+        if (statsRecord(record, stats.period, RECORD_READ) != 0) return -1;
+        if (textToInt(record.Fl_team) >= 0) return textToInt(record.Period);
+        state = db::Table::previous(stats.table, stats.period);
+    }
+    return -1;
+}
+
+// Rebuild whole innings and thirds from an innings figure x: the first
+// decimal 1-5 is one third, 6-9 two.
+void inningsFromValue(double x, int16_t& whole, int16_t& thirds) {
+    if (!(x > 0.0)) {
+        whole = 0;
+        thirds = 0;
+        return;
+    }
+    double limited = std::min(x, double(kTotalLimit));
+    whole = int16_t(limited);
+    int tenth = int((limited - whole) * 10.0 + 1e-9);
+    thirds = int16_t(tenth == 0 ? 0 : (tenth <= 5 ? 1 : 2));
+}
+
+}  // namespace
+
+// ------------------------------------------------------------- totals
+
+void addSlotToTotals(FantasyTeam& team, const char* slot, bool pitcher) {
+    if (slot == nullptr) return;
+    const int length = textLength(slot);
+    if (length < 5) return;
+    const int first = pitcher ? CAT_HITS_ALLOWED : CAT_HITS;
+    // Positions 8-9, 10-11, ... (from 1): nine counts.
+    for (int i = 0, at = 7; i < 9 && at + 1 < length; ++i, at += 2)
+        addSaturated(team.totals[first + i], pairValue(slot + at));
+    addSaturated(team.totals[pitcher ? 19 : 18], pairValue(slot + 3));
+    // Thirds of an inning: only a digit counts (a batter's slot has '0').
+    if (length >= 7 && slot[6] >= '0' && slot[6] <= '9') {
+        addSaturated(team.totals[20], slot[6] - '0');
+        while (team.totals[20] > 2) {
+            team.totals[20] = int16_t(team.totals[20] - 3);
+            addSaturated(team.totals[19], 1);
+        }
+    }
+}
+
+void computeTeamRates(FantasyTeam& team) {
+    const int16_t* t = team.totals;
+    team.rates[0] = battingAverage(t[CAT_HITS], t[18]);
+    team.rates[1] = earnedRunAverage(t[CAT_EARNED_RUNS_ALLOWED], t[19], t[20]);
+    team.rates[2] = compositeRatio(t[CAT_HITS_ALLOWED], t[CAT_WALKS_ALLOWED], t[19], t[20]);
+}
+
+int compileTeamPeriod(FantasyTeam& team, db::Index* players, int k) {
+    if (k < 0 || k >= kPlayerPeriodCount || players == nullptr) return -1;
+    char key[12];
+    twoDigitKey(team.number, key);
+    if (seekPlayers(players, key) != 0) return 0;
+    showCompileLine("Compiling", team.name);
+    int state = 0;
+    while (state == 0) {
+        if (aborted()) return -1;
+        PlayerRecord player{};
+        if (playerRecord(player, players, RECORD_READ) != 0) return -1;
+        if (player.Period[k][2] != '5') addSlotToTotals(team, player.Period[k], isPitcher(player));
+        state = nextMatchingPlayer(players, key);
+    }
+    computeTeamRates(team);
+    return 0;
+}
+
+// ------------------------------------------------------------- ranking
+
+double categoryValue(const FantasyTeam& team, int c) {
+    if (c < 0 || c >= kCategoryCount) return 0.0;
+    return c < 18 ? double(team.totals[c]) : team.rates[c - 18];
+}
+
+bool categoryHighestBest(int c) {
+    switch (c) {
+    case CAT_STRIKE_OUTS:
+    case CAT_HITS_ALLOWED:
+    case CAT_EARNED_RUNS_ALLOWED:
+    case CAT_LOSSES:
+    case CAT_RUNS_ALLOWED:
+    case CAT_WALKS_ALLOWED:
+    case CAT_EARNED_RUN_AVERAGE:
+    case CAT_COMPOSITE_RATIO:
+        return false;
+    default:
+        return true;
+    }
+}
+
+namespace {
+
+void rankList(StandingsList& list, bool highestFirst) {
+    StandingsEntry* e = list.entries;
+    int n = 0;
+    while (n < kStandingsCapacity - 1 && e[n].team != kStandingsEnd) ++n;
+    if (n < 2) return;
+    if (highestFirst)
+        std::stable_sort(e, e + n, [](const StandingsEntry& a, const StandingsEntry& b) { return a.value > b.value; });
+    else
+        std::stable_sort(e, e + n, [](const StandingsEntry& a, const StandingsEntry& b) { return a.value < b.value; });
+    for (int j = 0; j < n; ++j) e[j].points = n - j;
+    for (int j = 0; j < n; ++j) {
+        e[j].position = int16_t(j + 1);
+        int end = j + 1;
+        while (end < n && e[end - 1].value - e[end].value == 0.0) ++end;
+        if (end == j + 1) continue;
+        double sum = 0.0;
+        for (int i = j; i < end; ++i) sum += e[i].points;
+        const double average = sum / (end - j);
+        for (int i = j; i < end; ++i) e[i].points = average;
+    }
+}
+
+}  // namespace
+
+void rankHighestFirst(StandingsList& list) { rankList(list, true); }
+void rankLowestFirst(StandingsList& list) { rankList(list, false); }
+
+int rankAndStore(const PeriodMark& mark, int m) {
+    if (m > kStandingsCapacity - 1) m = kStandingsCapacity - 1;
+    bool anyEntry = false;
+    for (int c = 0; c < kCategoryCount; ++c) {
+        if (aborted()) return -1;
+        showCompileLine("  Sorting", compileCategoryNames[c]);
+        StandingsList list;
+        int n = 0;
+        for (int j = 0; j < m; ++j) {
+            FantasyTeam team;
+            team.number = int16_t(j);
+            if (loadTeam(team) != 0) return -1;
+            if (team.deleted == 1) continue;
+            list.entries[n] = StandingsEntry{team.number, int16_t(n), categoryValue(team, c), 0.0, int16_t(c)};
+            ++n;
+        }
+        list.entries[n].team = kStandingsEnd;
+        if (n == 0) break;  // no live team: the placeholder below
+        anyEntry = true;
+        if (categoryHighestBest(c))
+            rankHighestFirst(list);
+        else
+            rankLowestFirst(list);
+        if (statsBlock(nullptr, STATS_STORE, mark, nullptr, list) != 0) return -1;
+    }
+    if (!anyEntry) return storePlaceholder(mark);
+    return 0;
+}
+
+// ------------------------------------------------------------- compiling
+
+namespace {
+
+int compileNewPeriod(const PeriodMark& mark) {
+    const int k = mark.index;
+    if (k >= kPlayerPeriodCount) return -1;
+    int m = teamRecordCount();
+    if (m < 0) return -1;
+    if (m > kStandingsCapacity - 1) m = kStandingsCapacity - 1;
+    // Every live team must have a player, or the period gets no standings.
+    int live = 0;
+    for (int t = 0; t < m && m > 0; ++t) {
+        if (aborted()) return -1;
+        FantasyTeam team;
+        team.number = int16_t(t);
+        if (loadTeam(team) != 0) {
+            m = 0;
+            break;
+        }
+        if (team.deleted == 1) continue;
+        ++live;
+        if (!teamHasPlayers(t)) m = 0;
+    }
+    if (live == 0) m = 0;
+    if (m == 0) return storePlaceholder(mark);
+    for (int t = 0; t < m; ++t) {
+        if (aborted()) return -1;
+        FantasyTeam team;
+        team.number = int16_t(t);
+        if (loadTeam(team) != 0) {
+            storePlaceholder(mark);
+            return -1;
+        }
+        if (team.deleted == 1) continue;
+        if (compileTeamPeriod(team, tables().player.flTeam, k) != 0) return -1;
+        if (saveTeam(team) != 0) return -1;
+    }
+    return rankAndStore(mark, m);
+}
+
+}  // namespace
+
+int compilePeriod(const PeriodMark& mark) {
+    if (tables().stats.table == nullptr || tables().player.table == nullptr) return -1;
+    int status = -1;
+    if (mark.index >= 0) {
+        status = compileNewPeriod(mark);
+    } else if (mark.index == COMPILE_REMOVE_AND_RESTORE || mark.index == COMPILE_REMOVE_ONLY) {
+        status = removeLastPeriod();
+        if (status == 0 && mark.index == COMPILE_REMOVE_AND_RESTORE) {
+            int m = teamRecordCount();
+            if (m < 0) status = -1;
+            else if (m > 0) status = restoreTotalsFromLastPeriod(m);
+        }
+    }
+    closeCompileWindow();
+    return status;
+}
+
+int restoreTotalsFromLastPeriod(int m) {
+    if (m > kStandingsCapacity - 1) m = kStandingsCapacity - 1;
+    for (int t = 0; t < m; ++t) {
+        if (aborted()) return -1;
+        FantasyTeam team;
+        team.number = int16_t(t);
+        if (loadTeam(team) != 0) return -1;
+        std::fill(std::begin(team.totals), std::end(team.totals), int16_t(0));
+        std::fill(std::begin(team.rates), std::end(team.rates), 0.0);
+        if (saveTeam(team) != 0) return -1;
+    }
+    // The last period with standings; periods that got only the
+    // placeholder added nothing to the totals.
+    const int p = lastStandingsPeriod();
+    if (p < 0) return 0;
+    StatsTable& stats = tables().stats;
+    char periodKey[12];
+    twoDigitKey(p, periodKey);
+    for (int t = 0; t < m; ++t) {
+        if (aborted()) return -1;
+        FantasyTeam team;
+        team.number = int16_t(t);
+        if (loadTeam(team) != 0) return -1;
+        char teamKey[12];
+        twoDigitKey(t, teamKey);
+        for (int c = 0; c < kCategoryCount; ++c) {
+            char catKey[12];
+            twoDigitKey(c, catKey);
+            const char* keys[] = {teamKey, periodKey, catKey, nullptr};
+            if (db::Table::seek(stats.table, stats.date, keys) != 2) continue;
+            StatsRecord record{};
+            if (statsRecord(record, stats.date, RECORD_READ) != 0) return -1;
+            const double v = textToReal(record.v);
+            if (c < 18)
+                team.totals[c] = int16_t(std::clamp(v, -double(kTotalLimit), double(kTotalLimit)));
+            else
+                team.rates[c - 18] = v;
+        }
+        const double average = team.rates[0];
+        team.totals[18] = average > 0.0
+                              ? int16_t(std::min(team.totals[CAT_HITS] / average, double(kTotalLimit)))
+                              : int16_t(0);
+        const double ratio = team.rates[2];
+        const double x = ratio > 0.0 ? (team.totals[CAT_HITS_ALLOWED] + team.totals[CAT_WALKS_ALLOWED]) / ratio : 0.0;
+        inningsFromValue(x, team.totals[19], team.totals[20]);
+        if (saveTeam(team) != 0) return -1;
+    }
+    return 0;
+}
+
+// ------------------------------------------------------------- recompiling
+
+namespace {
+
+int recompilePeriods(int k, int last, const char (*dates)[kDateTextSize], int m) {
+    db::Table* players = tables().player.table;
+    for (; k <= last; ++k) {
+        if (aborted()) return -1;
+        PeriodMark mark;
+        mark.index = int16_t(k);
+        copyText(mark.date, dates[k]);
+        char spec[24] = "Period";
+        char number[12];
+        twoDigitKey(k + 1, number);
+        appendText(spec, number);
+        appendText(spec, ":0,2");
+        const char* specs[] = {spec, nullptr};
+        dropTempIndex();
+        if (db::Table::defineIndex(players, kTempIndex, specs) != 1) return -1;
+        db::Index* temp = db::Table::index(players, kTempIndex);
+        if (temp == nullptr) return -1;
+        for (int t = 0; t < m; ++t) {
+            if (aborted()) return -1;
+            FantasyTeam team;
+            team.number = int16_t(t);
+            if (loadTeam(team) != 0) break;
+            if (team.deleted == 1) continue;
+            if (compileTeamPeriod(team, temp, k) != 0) return -1;
+            if (saveTeam(team) != 0) return -1;
+        }
+        if (rankAndStore(mark, m) != 0) return -1;
+        if (db::Table::dropIndex(players, kTempIndex) != 1) return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int recompileFrom(int k) {
+    if (tables().stats.table == nullptr || tables().player.table == nullptr || k < 0) return -1;
+    int m = teamRecordCount();
+    if (m < 0) return -1;
+    if (m > kStandingsCapacity - 1) m = kStandingsCapacity - 1;
+    PeriodMark last;
+    lastCompiledPeriod(last);
+    if (last.index < 0 || last.index < k) return 0;
+    if (last.index >= kPlayerPeriodCount) return -1;
+
+    char question[160] = "[Having to Re-Update from|Period #";
+    char number[12];
+    longToText(k + 1, number);
+    appendText(question, number);
+    if (last.index > k) {
+        appendText(question, " to Period #");
+        longToText(last.index + 1, number);
+        appendText(question, number);
+    }
+    appendText(question, ".|This will take approx ");
+    longToText(5 * (last.index - k + 1), number);
+    appendText(question, number);
+    appendText(question, " Minutes!][Continue|Abort]");
+    if (alert(-1, question) == 1) return 1;
+
+    // Every removed period keeps its date, so the update files it came
+    // from are still recognised as compiled.
+    const int lastIndex = last.index;
+    char dates[kPlayerPeriodCount][kDateTextSize] = {};
+    int status = 0;
+    PeriodMark current = last;
+    while (current.index >= k) {
+        if (aborted()) {
+            status = -1;
+            break;
+        }
+        copyText(dates[current.index], current.date);
+        if (removeLastPeriod() != 0) {
+            status = -1;
+            break;
+        }
+        lastCompiledPeriod(current);
+    }
+    if (status == 0 && m > 0) status = restoreTotalsFromLastPeriod(m);
+    if (status == 0) status = recompilePeriods(k, lastIndex, dates, m);
+    dropTempIndex();
+    closeCompileWindow();
+    return status;
+}
+
+// ------------------------------------------------------------- progress
+
+void showCompileLine(const char* label, const char* text) {
+    Window* w = standardWindow(formWindow);
+    if (w == nullptr) return;
+    if (!compileState().windowUp || !(w->flags & WIN_SHOWN)) {
+        windowClose(w);
+        prepareWindow(formWindow, kCompileWindowTop, kCompileWindowHeight, kCompileTitle);
+        compileState().windowUp = true;
+    }
+    char line[80];
+    copyText(line, label != nullptr ? label : "");
+    appendText(line, ": ");
+    appendText(line, text != nullptr ? text : "");
+    trimRight(line);
+    windowFillRect(w, 0, 1, w->width - 3, 1, ' ');
+    writeCentred(w, 1, line);
+    windowShow(w);
+}
