@@ -9,6 +9,7 @@
 #include "shell/program.h"
 #include "shell/standard_windows.h"
 #include "ui/window.h"
+#include "update/update_menu.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ MainMenuEntries& mainMenuEntries() { return entries; }
 // league (5) and professional team maintenance (6).
 void installMainMenuEntries() {
     entries = MainMenuEntries{};
+    entries.entry[0] = updateMenu;
     entries.entry[4] = leagueMenu;
     entries.entry[5] = proTeamMenu;
 }

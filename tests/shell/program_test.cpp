@@ -93,7 +93,7 @@ TEST_F(ProgramTest, EscapeInTheMainMenuLeavesAsXDoes) {
 TEST_F(ProgramTest, EntriesNotYetBuiltReturnAtOnceAndTheMenuComesBack) {
     std::string screen;
     answerHardware();
-    headless::keys("123");
+    headless::keys("23");
     headless::key(Down);  // the bar stays on the last entry run (3): now on 4
     headless::key(Enter);
     onScreen(&screen);
@@ -102,9 +102,12 @@ TEST_F(ProgramTest, EntriesNotYetBuiltReturnAtOnceAndTheMenuComesBack) {
     EXPECT_NE(screen.find(" Main Menu "), std::string::npos);
 }
 
-TEST_F(ProgramTest, EntriesFiveAndSixOpenTheLeagueAndProTeamMenus) {
-    std::string league, pro, back;
+TEST_F(ProgramTest, EntriesOneFiveAndSixOpenTheirMenus) {
+    std::string update, league, pro, back;
     answerHardware();
+    headless::key('1');
+    onScreen(&update);
+    headless::key(Esc);
     headless::key('5');
     onScreen(&league);
     headless::key(Esc);
@@ -114,6 +117,7 @@ TEST_F(ProgramTest, EntriesFiveAndSixOpenTheLeagueAndProTeamMenus) {
     onScreen(&back);
     headless::key('X');
     EXPECT_EQ(run(), 0);
+    EXPECT_NE(update.find(" Update Player DB Menu "), std::string::npos);
     EXPECT_NE(league.find(" Maintain Fantasy Leagues "), std::string::npos);
     EXPECT_NE(pro.find(" Maintain Professional Teams "), std::string::npos);
     EXPECT_NE(back.find(" Main Menu "), std::string::npos);

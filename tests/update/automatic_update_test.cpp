@@ -1,0 +1,272 @@
+// The automatic update over a real player table, fantasy-team file and
+// update files in a temporary home's update directory, driven through the
+// headless console. The period compile is replaced by one that records the
+// marks and stores one stats record, so that periods count as compiled.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "shell/standard_windows.h"
+#include "store/league_files.h"
+#include "store/player_list.h"
+#include "store/tables.h"
+#include "tests/support/league_data.h"
+#include "tests/support/screen_fixture.h"
+#include "tests/support/temp_home.h"
+#include "ui/text.h"
+#include "update/automatic_update.h"
+#include "update/update_file.h"
+#include "update/update_record.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace headless = platform::headless;
+using namespace platform::key;
+
+std::vector<PeriodMark> compiled;
+
+// A compiled period is one with a stats record.
+void addStatsRecord(int period, const char* date) {
+    StatsRecord s{};
+    const char number[3] = {char('0' + period / 10), char('0' + period % 10), 0};
+    copyText(s.Period, number);
+    copyText(s.Fl_team, "-1");
+    copyText(s.Pos, "01");
+    copyText(s.v, "000000.000");
+    copyText(s.Points, "0000000.00");
+    copyText(s.Cat, "00");
+    copyText(s.Date, date);
+    ASSERT_EQ(statsRecord(s, tables().stats.period, RECORD_ADD), 0);
+}
+
+int recordingCompile(const PeriodMark& mark) {
+    compiled.push_back(mark);
+    addStatsRecord(mark.index, mark.date);
+    return 0;
+}
+
+struct UpdateFields {
+    const char* id;
+    const char* name;
+    const char* mlTeam = "00";
+    const char* mlPos = "00";
+    const char* stats = "-101000050301020003010200";
+    const char* mlLeague = "0";
+};
+
+UpdateRecord makeUpdate(const UpdateFields& f) {
+    UpdateRecord u{};
+    copyText(u.Name, f.name);
+    padText(u.Name, ' ', 18, 1);
+    copyText(u.Id, f.id);
+    copyText(u.Ml_league, f.mlLeague);
+    copyText(u.Ml_team, f.mlTeam);
+    copyText(u.Ml_pos, f.mlPos);
+    copyText(u.Elig_pos, "00000000000");
+    copyText(u.Stats, f.stats);
+    return u;
+}
+
+std::vector<uint8_t> bytes(const UpdateRecord& u) {
+    const auto* p = reinterpret_cast<const uint8_t*>(&u);
+    return {p, p + sizeof u};
+}
+
+class AutomaticUpdateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(temporary.entered());
+        fs::create_directory(temporary / "yearly");
+        fs::create_directory(temporary / "update");
+        ASSERT_NO_FATAL_FAILURE(test_support::startStandardScreen(
+            {.environmentDefaults = true, .bindEnvironment = true}));
+        ASSERT_EQ(openTables(), 0);
+        FantasyTeam team;
+        setNewTeam(team, 0, 260);
+        copyText(team.name, "Bombers");
+        ASSERT_EQ(saveTeam(team), 0);
+        compiled.clear();
+        setPeriodCompiler(recordingCompile);
+    }
+    void TearDown() override {
+        setPeriodCompiler(nullptr);
+        closePlayerList();
+        closeTables();
+        test_support::stopStandardScreen();
+    }
+    static void storePlayer(const test_support::PlayerFields& fields) {
+        PlayerRecord p = test_support::makePlayerRecord(fields);
+        padText(p.Name, ' ', 18, 1);
+        ASSERT_EQ(playerRecord(p, tables().player.id, RECORD_ADD), 0) << fields.id;
+    }
+    static void writeUpdateFile(const std::string& name, const std::vector<UpdateRecord>& records) {
+        std::vector<std::vector<uint8_t>> raw;
+        for (const auto& r : records) raw.push_back(bytes(r));
+        const std::string path = "update/" + name;
+        test_support::writeRecordFile(path.c_str(), kUpdateRecordLength, raw);
+    }
+    // The player with this Id, or an empty record (Id "") when there is none.
+    static PlayerRecord player(const char* id) {
+        PlayerRecord p{};
+        if (seekPlayers(tables().player.id, id) != 0 ||
+            playerRecord(p, tables().player.id, RECORD_READ) != 0)
+            return PlayerRecord{};
+        return p;
+    }
+    // Run the automatic update answering every box with Enter (Continue,
+    // Ok, Thank you); the screens at each box are appended to `boxes`.
+    void runAnswering(int boxCount) {
+        for (int i = 0; i < boxCount; ++i) {
+            test_support::captureScreenAtNextKey(&boxes, true);
+            headless::key(Enter);
+        }
+        automaticUpdate();
+        EXPECT_EQ(headless::pending(), 0u) << boxes;
+    }
+    bool shown(const char* text) const { return boxes.find(text) != std::string::npos; }
+
+    std::string boxes;
+    test_support::TemporaryHome temporary{"quillor-autoupd-"};
+};
+
+TEST_F(AutomaticUpdateTest, OneFileMergesPlayersFoundByIdOrNameAndAddsNewOnes) {
+    storePlayer({.id = "100001", .name = "GRACE, MARK", .flTeam = "00", .status = "1"});
+    storePlayer({.id = "100002", .name = "DUNSTON, SHAWON", .mlPos = "03"});
+    storePlayer({.id = "100003", .name = "MADDUX, GREG", .mlPos = "06", .flTeam = "00",
+                 .status = "2"});
+    storePlayer({.id = "100004", .name = "SANDBERG, RYNE", .mlPos = "01", .flTeam = "00",
+                 .status = "1", .period = "-109999999999999999999999"});
+    storePlayer({.id = "100005", .name = "MAY, DERRICK", .eligPos = "10000000000"});
+    writeUpdateFile("u040493.upd",
+                    {
+                        makeUpdate({.id = "100001", .name = "GRACE, MARK", .mlTeam = "01"}),
+                        // Found by team, position and name: takes the new Id.
+                        makeUpdate({.id = "200002", .name = "dunston, shawon", .mlPos = "03"}),
+                        makeUpdate({.id = "100003", .name = "MADDUX, GREG", .mlPos = "06",
+                                    .stats = "-1007.2080101000000000207"}),
+                        // Position 9: Ml_pos stays, Utility Man/DH is added.
+                        makeUpdate({.id = "100005", .name = "MAY, DERRICK", .mlPos = "09"}),
+                        makeUpdate({.id = "300000", .name = "NEW, PLAYER", .mlTeam = "02"}),
+                    });
+    runAnswering(2);
+    EXPECT_TRUE(shown("1 file needs updating.")) << boxes;
+    EXPECT_TRUE(shown("This will take approx 3 minutes!"));
+    EXPECT_TRUE(shown("All files updated!"));
+    ASSERT_EQ(compiled.size(), 1u);
+    EXPECT_EQ(compiled[0].index, 0);
+    EXPECT_STREQ(compiled[0].date, "040493");
+
+    const PlayerRecord grace = player("100001");
+    EXPECT_STREQ(grace.Ml_team, "01");
+    EXPECT_STREQ(grace.Period[0], "0011000050301020003010200");  // his team and status
+    EXPECT_STREQ(grace.Period[1], kEmptyPeriodStats);
+    EXPECT_STREQ(player("100002").Id, "");
+    const PlayerRecord dunston = player("200002");
+    EXPECT_STREQ(dunston.Name, "dunston, shawon   ");  // the update's spelling
+    EXPECT_STREQ(dunston.Period[0], "-101000050301020003010200");
+    EXPECT_STREQ(player("100003").Period[0], "00207.2080101000000000207");
+    // On a team but not in the file: stamped, the statistics emptied.
+    EXPECT_STREQ(player("100004").Period[0], "0010000000000000000000000");
+    EXPECT_STREQ(player("100004").Period[1], "-109999999999999999999999");
+    const PlayerRecord may = player("100005");
+    EXPECT_STREQ(may.Ml_pos, "00");
+    EXPECT_STREQ(may.Elig_pos, "10000000010");
+    const PlayerRecord added = player("300000");
+    EXPECT_STREQ(added.Name, "NEW, PLAYER       ");
+    EXPECT_STREQ(added.Ml_team, "02");
+    EXPECT_STREQ(added.Period[0], kEmptyPeriodStats);  // new players keep empty statistics
+}
+
+TEST_F(AutomaticUpdateTest, FilesApplyInDateOrderAndCompiledDatesAreSkipped) {
+    storePlayer({.id = "100001", .name = "GRACE, MARK"});
+    addStatsRecord(0, "040493");
+    const auto file = [](const char* stats) {
+        return std::vector<UpdateRecord>{makeUpdate({.id = "100001", .name = "GRACE, MARK", .stats = stats})};
+    };
+    writeUpdateFile("a041193.upd", file("-100200000000000000000000"));
+    writeUpdateFile("b123192.upd", file("-100100000000000000000000"));  // December 1992: first
+    writeUpdateFile("u040493.upd", file("-100900000000000000000000"));  // compiled already
+    writeUpdateFile("z041193.upd", file("-100300000000000000000000"));  // same date as a041193
+    runAnswering(2);
+    EXPECT_TRUE(shown("3 files need updating.")) << boxes;
+    EXPECT_TRUE(shown("This will take approx 9 minutes!"));
+    ASSERT_EQ(compiled.size(), 2u);
+    EXPECT_EQ(compiled[0].index, 1);
+    EXPECT_STREQ(compiled[0].date, "123192");
+    EXPECT_EQ(compiled[1].index, 2);
+    EXPECT_STREQ(compiled[1].date, "041193");
+    const PlayerRecord grace = player("100001");
+    EXPECT_STREQ(grace.Period[0], kEmptyPeriodStats);
+    EXPECT_STREQ(grace.Period[1], "-100100000000000000000000");
+    EXPECT_STREQ(grace.Period[2], "-100200000000000000000000");
+    EXPECT_STREQ(grace.Period[3], kEmptyPeriodStats);
+}
+
+TEST_F(AutomaticUpdateTest, BadRecordsAndUnusableFilesAreSkippedAndCounted) {
+    storePlayer({.id = "100001", .name = "GRACE, MARK"});
+    std::vector<UpdateRecord> records;
+    const UpdateFields bad[] = {
+        {.id = "10000X", .name = "BAD, ID"},
+        {.id = "100009", .name = "BAD, LEAGUE", .mlLeague = "2"},
+        {.id = "100009", .name = "BAD, TEAM", .mlTeam = "7"},
+        {.id = "100009", .name = "BAD, POSITION", .mlPos = "11"},
+        {.id = "100009", .name = "\x17" "CONTROL"},
+        {.id = "100009", .name = "BAD, SHORT STATS", .stats = "-10010000000000000000000"},
+        {.id = "100009", .name = "BAD, LETTERS", .stats = "-1001000A0000000000000000"},
+        {.id = "100009", .name = "BAD, THIRDS", .stats = "-1010.3000000000000000000"},
+    };
+    for (const auto& f : bad) records.push_back(makeUpdate(f));
+    UpdateRecord unterminated = makeUpdate({.id = "100009", .name = "BAD, NAME"});
+    std::memset(unterminated.Name, 'A', sizeof unterminated.Name);
+    records.push_back(unterminated);
+    UpdateRecord longStats = makeUpdate({.id = "100009", .name = "BAD, COUNT"});
+    std::memset(longStats.Stats + 3, '1', sizeof longStats.Stats - 3);  // no room for the NUL
+    records.push_back(longStats);
+    records.push_back(makeUpdate({.id = "100001", .name = "GRACE, MARK"}));
+    writeUpdateFile("u040493.upd", records);
+    writeUpdateFile("u041193.upd", {});  // empty
+    ASSERT_NO_FATAL_FAILURE(test_support::writeRecordFile("update/u041893.upd", 60, {std::vector<uint8_t>(60, '0')}));
+    writeUpdateFile("u999999.upd", {makeUpdate({.id = "100001", .name = "GRACE, MARK"})});
+    runAnswering(3);
+    EXPECT_TRUE(shown("3 files need updating.")) << boxes;
+    EXPECT_TRUE(shown("10 bad update records skipped.")) << boxes;
+    EXPECT_TRUE(shown("3 update files not applied.")) << boxes;
+    EXPECT_TRUE(shown("All files updated!"));
+    ASSERT_EQ(compiled.size(), 1u);
+    EXPECT_STREQ(player("100001").Period[0], "-101000050301020003010200");
+    EXPECT_STREQ(player("100009").Id, "");
+}
+
+TEST_F(AutomaticUpdateTest, WithThirtyFivePeriodsCompiledNothingMoreIsApplied) {
+    storePlayer({.id = "100001", .name = "GRACE, MARK"});
+    char date[kDateTextSize] = "010193";
+    for (int k = 0; k < 34; ++k) {
+        ASSERT_NO_FATAL_FAILURE(addStatsRecord(k, date));
+        dayNumberText(dayNumber(date) + 7, date);
+    }
+    writeUpdateFile("u120193.upd", {makeUpdate({.id = "100001", .name = "GRACE, MARK"})});
+    writeUpdateFile("u120893.upd", {makeUpdate({.id = "100001", .name = "GRACE, MARK",
+                                                .stats = "-109999999999999999999999"})});
+    runAnswering(3);
+    EXPECT_TRUE(shown("All 35 periods are compiled!")) << boxes;
+    ASSERT_EQ(compiled.size(), 1u);
+    EXPECT_EQ(compiled[0].index, 34);
+    const PlayerRecord grace = player("100001");
+    EXPECT_STREQ(grace.Period[34], "-101000050301020003010200");
+    for (const auto& slot : grace.Period) EXPECT_STRNE(slot, "-109999999999999999999999");
+}
+
+TEST_F(AutomaticUpdateTest, WithoutUpdateFilesBothMessagesAreShown) {
+    runAnswering(2);
+    EXPECT_TRUE(shown("No update files found!")) << boxes;
+    EXPECT_TRUE(shown("All files updated!"));
+    EXPECT_TRUE(compiled.empty());
+}
+
+}  // namespace

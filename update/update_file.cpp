@@ -1,0 +1,178 @@
+// Merging an update file into the player table.
+#include "update/update_file.h"
+
+#include <cstring>
+
+#include "db/record_file.h"
+#include "shell/standard_windows.h"
+#include "store/league_files.h"
+#include "store/tables.h"
+#include "ui/fields.h"
+#include "ui/text.h"
+#include "update/eligibility.h"
+#include "update/period_stats.h"
+#include "update/player_maintenance.h"
+#include "update/update_windows.h"
+
+namespace {
+
+const char* const kPeriodLabel = "Period";
+const char* const kUpdatingLabel = "Updating";
+constexpr int kPeriodRow = 1;
+constexpr int kPlayerRow = 3;
+
+bool aborted() { return fatalCode() == kFatalAbort; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The text in a slot of `width` bytes, when it ends within the slot.
+bool terminated(const char* field, std::size_t width) {
+    return std::memchr(field, 0, width) != nullptr;
+}
+
+bool digits(const char* text, std::size_t count) {
+    if (std::strlen(text) != count) return false;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!isDigit(text[i])) return false;
+    return true;
+}
+
+bool validEligibility(const char* text) {
+    if (std::strlen(text) != kPositionCount) return false;
+    for (int i = 0; i < kPositionCount; ++i)
+        if (text[i] != '0' && text[i] != '1') return false;
+    return true;
+}
+
+// The player the update names: by Id, else by team, position and name.
+// The index he was found through, or null.
+db::Index* findPlayer(const UpdateRecord& work) {
+    PlayerTable& players = tables().player;
+    if (seekPlayers(players.id, work.Id) == 0) return players.id;
+    const char* key[] = {work.Ml_team, work.Ml_pos, work.Name, nullptr};
+    if (db::Table::seek(players.table, players.name, key) == 2) return players.name;
+    return nullptr;
+}
+
+}  // namespace
+
+bool updateFileDate(const char* name, char (&date)[kDateTextSize]) {
+    std::size_t length = std::strlen(name);
+    for (int i = 0; i < kDateTextSize - 1; ++i)
+        date[i] = std::size_t(i) + 1 < length ? name[i + 1] : '0';
+    date[kDateTextSize - 1] = 0;
+    for (int i = 0; i < kDateTextSize - 1; ++i)
+        if (!isDigit(date[i])) return false;
+    const char month[3] = {date[0], date[1], 0};
+    const char day[3] = {date[2], date[3], 0};
+    const char year[3] = {date[4], date[5], 0};
+    return dateValid(month, day, year) == 1;
+}
+
+bool validUpdateRecord(const UpdateRecord& r) {
+    if (!terminated(r.Name, sizeof r.Name) || !terminated(r.Id, sizeof r.Id) ||
+        !terminated(r.Ml_league, sizeof r.Ml_league) || !terminated(r.Ml_team, sizeof r.Ml_team) ||
+        !terminated(r.Ml_pos, sizeof r.Ml_pos) || !terminated(r.Elig_pos, sizeof r.Elig_pos) ||
+        !terminated(r.Stats, sizeof r.Stats))
+        return false;
+    const std::size_t nameLength = std::strlen(r.Name);
+    if (nameLength == 0 || nameLength > 18) return false;
+    for (std::size_t i = 0; i < nameLength; ++i)
+        if (static_cast<unsigned char>(r.Name[i]) < 32 || r.Name[i] == 127) return false;
+    if (!digits(r.Id, 6) || !digits(r.Ml_team, 2) || !digits(r.Ml_pos, 2)) return false;
+    if (std::strcmp(r.Ml_league, "0") != 0 && std::strcmp(r.Ml_league, "1") != 0) return false;
+    if ((r.Ml_pos[0] - '0') * 10 + (r.Ml_pos[1] - '0') > 10) return false;
+    return validPeriodStats(r.Stats);
+}
+
+int emptyPeriodSlot(int k) {
+    PlayerTable& players = tables().player;
+    if (players.table == nullptr || k < 0 || k >= kPlayerPeriodCount) return -1;
+    PlayerRecord player{};
+    int status = 0;
+    for (int r = db::Table::first(players.table, players.id); r == 1 && !aborted();
+         r = db::Table::next(players.table, players.id)) {
+        if (playerRecord(player, players.id, RECORD_READ) != 0) continue;
+        if (std::strcmp(player.Period[k], kEmptyPeriodStats) == 0) continue;
+        copyText(player.Period[k], kEmptyPeriodStats);
+        if (playerRecord(player, players.id, RECORD_UPDATE) != 0) {
+            status = -1;
+            break;
+        }
+    }
+    return status;
+}
+
+void stampPeriod(int k) {
+    PlayerTable& players = tables().player;
+    if (players.table == nullptr || k < 0 || k >= kPlayerPeriodCount) return;
+    int16_t teams = 0;
+    if (recordCount(kTeamFileName, teams) != 0) return;
+    PlayerRecord player{};
+    for (int t = 0; t < teams && t < 100 && !aborted(); ++t) {
+        const char key[3] = {char('0' + t / 10), char('0' + t % 10), 0};
+        if (seekPlayers(players.flTeam, key) != 0) continue;
+        do {
+            if (playerRecord(player, players.flTeam, RECORD_READ) != 0) continue;
+            stampPeriodSlot(player.Period[k], player.Fl_team, player.Status);
+            if (playerRecord(player, players.flTeam, RECORD_UPDATE) != 0) break;
+        } while (!aborted() && nextMatchingPlayer(players.flTeam, key) == 0);
+    }
+}
+
+int applyUpdateFile(const char* path, const PeriodMark& mark, int* refused) {
+    if (mark.index < 0 || mark.index >= kPlayerPeriodCount || tables().player.table == nullptr)
+        return -1;
+    db::RecordFile file;
+    if (db::RecordFile::open(path, file) != 0) return -1;
+    const int32_t count = file.slotCount();
+    if (file.recordLength() != kUpdateRecordLength || count < 1) {
+        db::RecordFile::close(file);
+        return -1;
+    }
+
+    const int k = mark.index;
+    const char shown[9] = {mark.date[0], mark.date[1], '/', mark.date[2], mark.date[3],
+                           '/', mark.date[4], mark.date[5], 0};
+    showUpdateLine(kPeriodLabel, shown, kPeriodRow);
+    int status = emptyPeriodSlot(k);
+    if (status == 0) stampPeriod(k);
+
+    UpdateRecord work{};
+    PlayerRecord player{};
+    for (int32_t r = 1; status == 0 && r <= count && !aborted(); ++r) {
+        if (db::RecordFile::readRecord(file, r, &work) != 0) {
+            status = -1;
+            break;
+        }
+        if (!validUpdateRecord(work)) {
+            if (refused != nullptr) ++*refused;
+            continue;
+        }
+        db::Index* found = findPlayer(work);
+        if (found == nullptr) {
+            // A new player keeps empty statistics, this period's included.
+            if (!validEligibility(work.Elig_pos)) {
+                copyText(work.Elig_pos, kNoEligibility);
+                addEligibilityForPosition(work.Elig_pos, work.Ml_pos);
+            }
+            insertNewPlayer(work);
+            continue;
+        }
+        if (playerRecord(player, found, RECORD_READ) != 0) continue;
+        showUpdateLine(kUpdatingLabel, player.Name, kPlayerRow);
+
+        copyText(player.Name, work.Name);
+        copyText(player.Id, work.Id);
+        copyText(player.Ml_league, work.Ml_league);
+        copyText(player.Ml_team, work.Ml_team);
+        if (std::strcmp(work.Ml_pos, "09") != 0) copyText(player.Ml_pos, work.Ml_pos);
+        addEligibilityForPosition(player.Elig_pos, work.Ml_pos);
+        copyText(player.Period[k], work.Stats);
+        stampPeriodSlot(player.Period[k], player.Fl_team, player.Status);
+        status = playerRecord(player, found, RECORD_UPDATE);
+    }
+
+    closeUpdateWindow();
+    db::RecordFile::close(file);
+    return status;
+}

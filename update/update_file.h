@@ -1,0 +1,48 @@
+// Applying one update file to the player table, and the checks its
+// records pass first.
+//
+// An update file is a record file (db/record_file.h) of 72-byte
+// UpdateRecords (update/update_record.h), records numbered from 1. Its name
+// is one character, the period's date MMDDYY and ".upd" ("u040694.upd").
+// The files come from outside the program, so every record is checked
+// before anything is written.
+#pragma once
+#include "shell/dates.h"
+#include "update/update_record.h"
+
+// The date in characters 2 to 7 of an update file name, padded on the
+// right with '0' when the name ends earlier; true when it is a valid MMDDYY
+// date.
+bool updateFileDate(const char* name, char (&date)[kDateTextSize]);
+
+// True when every field ends within its slot and holds what the file format
+// allows: Name at most 18 characters, none below 32; Id 6 digits; Ml_league
+// "0" or "1"; Ml_team 2 digits; Ml_pos "00" to "10"; Stats a valid period
+// statistics text (update/period_stats.h).
+bool validUpdateRecord(const UpdateRecord& record);
+
+// Merge the update file at `path` into the player table as period
+// mark.index (0-34), in the " Updating Player DB " progress window:
+// first every player's slot mark.index is emptied and the fantasy-team
+// players' team and status stamped into it (stampPeriod); then for each
+// record the player is found by Id, else by Ml_team, Ml_pos and Name, else
+// added (insertNewPlayer, keeping empty statistics). A found player takes
+// the update's Name, Id, Ml_league, Ml_team and Ml_pos (not position 9,
+// which only adds Utility Man/DH to his eligibility), the position's
+// eligibility, and the Stats in his slot with his own team and status in
+// positions 1-3. A record that fails the checks is skipped and counted in
+// *refused. 0; -1 when the file cannot be used (missing, not a record file
+// of 72-byte records, empty, a bad index) or a record cannot be read; else
+// the status of the failed player write. Records merged before a failure
+// stay merged. Every loop stops when a critical error was answered Abort.
+int applyUpdateFile(const char* path, const PeriodMark& mark, int* refused = nullptr);
+
+// Write each fantasy-team player's Fl_team and Status into positions 1-3
+// of his slot k; players on no team are left alone, and so is everything
+// when flteams.db is missing or empty. A player who cannot be read is
+// skipped.
+void stampPeriod(int k);
+
+// Set slot k of every player to the empty statistics (kEmptyPeriodStats),
+// so nothing a failed merge left there is compiled later. 0 or -1.
+int emptyPeriodSlot(int k);
