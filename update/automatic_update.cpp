@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fantasy/compile.h"
 #include "fantasy/periods.h"
 #include "platform/dosfs.h"
 #include "shell/environment.h"
@@ -36,10 +37,7 @@ struct UpdateFiles {
     int badNames = 0;               // matches without a valid name date
 };
 
-// Placeholder until the fantasy compile is part of the program.
-int compileNothing(const PeriodMark&) { return 0; }
-
-PeriodCompiler periodCompiler = compileNothing;
+PeriodCompiler periodCompiler = compilePeriod;
 
 UpdateFiles findUpdateFiles() {
     UpdateFiles result;
@@ -98,7 +96,7 @@ void reportRefused(int records, int files) {
 }  // namespace
 
 void setPeriodCompiler(PeriodCompiler compiler) {
-    periodCompiler = compiler != nullptr ? compiler : compileNothing;
+    periodCompiler = compiler != nullptr ? compiler : compilePeriod;
 }
 
 int countNewUpdateFiles() {

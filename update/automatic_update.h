@@ -20,7 +20,8 @@ void automaticUpdate();
 // all "[No update files found!][Ok]" is shown and the result is 0.
 int countNewUpdateFiles();
 
-// The step that compiles a period after its file was merged (the fantasy
-// compile). Tests may put their own in its place; null restores it.
+// The step that compiles a period after its file was merged, compilePeriod
+// (fantasy/compile.h). Tests may put their own in its place; null restores
+// it.
 using PeriodCompiler = int (*)(const PeriodMark& mark);
 void setPeriodCompiler(PeriodCompiler compiler);

@@ -19,6 +19,7 @@
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_home.h"
 #include "ui/text.h"
+#include "fantasy/periods.h"
 #include "update/automatic_update.h"
 #include "update/update_file.h"
 #include "update/update_record.h"
@@ -206,6 +207,26 @@ TEST_F(AutomaticUpdateTest, FilesApplyInDateOrderAndCompiledDatesAreSkipped) {
     EXPECT_STREQ(grace.Period[1], "-100100000000000000000000");
     EXPECT_STREQ(grace.Period[2], "-100200000000000000000000");
     EXPECT_STREQ(grace.Period[3], kEmptyPeriodStats);
+}
+
+TEST_F(AutomaticUpdateTest, TheFantasyCompileMakesEachAppliedFileTheNextPeriod) {
+    setPeriodCompiler(nullptr);
+    storePlayer({.id = "100001", .name = "GRACE, MARK", .flTeam = "00", .flPos = "00", .status = "1"});
+    writeUpdateFile("a041193.upd", {makeUpdate({.id = "100001", .name = "GRACE, MARK",
+                                                .stats = "-1002000000000000000000000"})});
+    writeUpdateFile("b123192.upd", {makeUpdate({.id = "100001", .name = "GRACE, MARK"})});
+    runAnswering(2);
+    PeriodMark last;
+    lastCompiledPeriod(last);
+    EXPECT_EQ(last.index, 1) << boxes;
+    EXPECT_STREQ(last.date, "041193");
+    PeriodMark first;
+    copyText(first.date, "123192");
+    ASSERT_TRUE(isDateCompiled(first));
+    EXPECT_EQ(first.index, 0);
+    const PlayerRecord grace = player("100001");
+    EXPECT_STREQ(grace.Period[0], "0011000050301020003010200");
+    EXPECT_STREQ(grace.Period[1], "0010200000000000000000000");
 }
 
 TEST_F(AutomaticUpdateTest, BadRecordsAndUnusableFilesAreSkippedAndCounted) {
