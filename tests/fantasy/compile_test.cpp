@@ -10,6 +10,7 @@
 #include "fantasy/compile.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "shell/standard_windows.h"
 #include "store/league_files.h"
 #include "store/player_list.h"
 #include "store/tables.h"
@@ -351,6 +352,28 @@ TEST_F(CompileTest, ALeftoverTempIndexIsDroppedAlsoWhenTheRecompileFails) {
     headless::key(platform::key::Enter);
     EXPECT_EQ(recompileFrom(0), -1);
     EXPECT_EQ(db::Table::index(tables().player.table, "Temp"), nullptr);
+}
+
+TEST_F(CompileTest, ACriticalErrorAnsweredAbortStopsTheCompile) {
+    setFatalCode(kFatalAbort);
+    EXPECT_EQ(compilePeriod(mark(0, "040394")), -1);
+    setFatalCode(kFatalNone);
+    EXPECT_EQ(recordsOfPeriod(0), 0);
+    EXPECT_EQ(team(0).totals[CAT_HITS], 0);
+}
+
+TEST_F(CompileTest, TheProgressLineIsCentredInTheUpdateFantasyStatsBox) {
+    showCompileLine("Compiling", "Aces    ");
+    EXPECT_NE(test_support::presentedRow(9).find(" Update Fantasy Stats "), std::string::npos);
+    const std::string row = test_support::presentedRow(11);
+    const size_t at = row.find("Compiling: Aces");
+    ASSERT_NE(at, std::string::npos) << row;
+    // Centred without the name's trailing blanks: the interior starts at
+    // column 2, and 46 / 2 - 1 - 15 / 2 = 15.
+    EXPECT_EQ(at, 17u);
+    showCompileLine("  Sorting", "Hits");
+    EXPECT_NE(test_support::presentedRow(11).find("  Sorting: Hits"), std::string::npos);
+    EXPECT_EQ(test_support::presentedRow(11).find("Compiling"), std::string::npos);
 }
 
 }  // namespace
