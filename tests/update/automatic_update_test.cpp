@@ -22,6 +22,7 @@
 #include "fantasy/periods.h"
 #include "update/automatic_update.h"
 #include "update/update_file.h"
+#include "update/update_menu.h"
 #include "update/update_record.h"
 
 namespace {
@@ -287,6 +288,25 @@ TEST_F(AutomaticUpdateTest, WithoutUpdateFilesBothMessagesAreShown) {
     runAnswering(2);
     EXPECT_TRUE(shown("No update files found!")) << boxes;
     EXPECT_TRUE(shown("All files updated!"));
+    EXPECT_TRUE(compiled.empty());
+}
+
+// ------------------------------------------------------------ update menu
+
+TEST_F(AutomaticUpdateTest, TheUpdateMenuComesBackAfterEntriesNotYetBuiltAndLeavesOnX) {
+    std::string menu;
+    headless::keys("278");
+    test_support::captureScreenAtNextKey(&menu);
+    headless::key('X');
+    EXPECT_EQ(updateMenu(), 0);
+    EXPECT_EQ(headless::pending(), 0u);
+    const auto row = [&menu](int r) { return menu.substr(std::size_t(r) * 81, 80); };
+    EXPECT_NE(row(5).find(" Update Player DB Menu "), std::string::npos) << menu;
+    const char* const items[] = {"1. Automatic Update       ", "2. Manual Update          ",
+                                 "8. Reset Database         ", "X. Exit to main menu      "};
+    const int rows[] = {7, 8, 14, 15};  // interior rows 1 to 9 below the title row 5
+    for (int i = 0; i < 4; ++i) EXPECT_NE(row(rows[i]).find(items[i]), std::string::npos) << i << menu;
+    EXPECT_NE(row(17).find_first_not_of(' '), std::string::npos);  // the bottom frame row
     EXPECT_TRUE(compiled.empty());
 }
 
