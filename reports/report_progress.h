@@ -1,0 +1,16 @@
+// The two small dialogs every report generator shares: which periods to
+// list, and the progress window shown while a report is made up.
+#pragma once
+
+// The first period index the report covers, from the last compiled period
+// L: with L > 2 "[Periods to list:][Current|All|Last Three]", with L 1 or 2
+// "[Periods to list:][Current|All]" (Current L, All 0, Last Three L - 2);
+// with L 0 or none, 0 without asking.
+int askPeriodsToList();
+
+// The progress window (formWindow). With `reopen` the window is closed and
+// opened again 5 rows high at row 9 with `title` in its top border, else
+// only cleared; then the label is centred on row 1, in mode 2 followed by a
+// blank and `text` ("Working on: Sluggers").
+void showReportProgress(int mode, const char* title, const char* label, const char* text,
+                        bool reopen);
