@@ -92,8 +92,15 @@ int emptyPeriodSlot(int k) {
     for (int r = db::Table::first(players.table, players.id); r == 1 && !aborted();
          r = db::Table::next(players.table, players.id)) {
         if (playerRecord(player, players.id, RECORD_READ) != 0) continue;
-        if (std::strcmp(player.Period[k], kEmptyPeriodStats) == 0) continue;
-        copyText(player.Period[k], kEmptyPeriodStats);
+        char* slot = player.Period[k];
+        // Team and status stay (transactions may have stamped them); a
+        // damaged slot is emptied whole.
+        if (std::strlen(slot) != std::size_t(kPeriodStatsLength)) {
+            copyText(player.Period[k], kEmptyPeriodStats);
+        } else {
+            if (std::strcmp(slot + 3, kEmptyPeriodStats + 3) == 0) continue;
+            std::memcpy(slot + 3, kEmptyPeriodStats + 3, kPeriodStatsLength - 3);
+        }
         if (playerRecord(player, players.id, RECORD_UPDATE) != 0) {
             status = -1;
             break;

@@ -23,8 +23,9 @@ bool validUpdateRecord(const UpdateRecord& record);
 
 // Merge the update file at `path` into the player table as period
 // mark.index (0-34), in the " Updating Player DB " progress window:
-// first every player's slot mark.index is emptied and the fantasy-team
-// players' team and status stamped into it (stampPeriod); then for each
+// first the statistics of every player's slot mark.index are emptied
+// (emptyPeriodSlot) and the fantasy-team players' team and status stamped
+// into it (stampPeriod); then for each
 // record the player is found by Id, else by Ml_team, Ml_pos and Name, else
 // added (insertNewPlayer, keeping empty statistics). A found player takes
 // the update's Name, Id, Ml_league, Ml_team and Ml_pos (not position 9,
@@ -43,6 +44,8 @@ int applyUpdateFile(const char* path, const PeriodMark& mark, int* refused = nul
 // skipped.
 void stampPeriod(int k);
 
-// Set slot k of every player to the empty statistics (kEmptyPeriodStats),
-// so nothing a failed merge left there is compiled later. 0 or -1.
+// Empty the statistics (positions 4-25) of every player's slot k, keeping
+// the team and status in positions 1-3 (a slot of another length is set to
+// kEmptyPeriodStats whole), so nothing a failed merge left there is
+// compiled later. 0 or -1.
 int emptyPeriodSlot(int k);

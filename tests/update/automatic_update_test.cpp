@@ -145,6 +145,8 @@ TEST_F(AutomaticUpdateTest, OneFileMergesPlayersFoundByIdOrNameAndAddsNewOnes) {
     storePlayer({.id = "100004", .name = "SANDBERG, RYNE", .mlPos = "01", .flTeam = "00",
                  .status = "1", .period = "-109999999999999999999999"});
     storePlayer({.id = "100005", .name = "MAY, DERRICK", .eligPos = "10000000000"});
+    storePlayer({.id = "100006", .name = "BELL, GEORGE", .status = "5",
+                 .period = "-159999999999999999999999"});
     writeUpdateFile("u040493.upd",
                     {
                         makeUpdate({.id = "100001", .name = "GRACE, MARK", .mlTeam = "01"}),
@@ -176,6 +178,9 @@ TEST_F(AutomaticUpdateTest, OneFileMergesPlayersFoundByIdOrNameAndAddsNewOnes) {
     // On a team but not in the file: stamped, the statistics emptied.
     EXPECT_STREQ(player("100004").Period[0], "0010000000000000000000000");
     EXPECT_STREQ(player("100004").Period[1], "-109999999999999999999999");
+    // On no team and not in the file: only the statistics are emptied.
+    EXPECT_STREQ(player("100006").Period[0], "-15" "0000000000000000000000");
+    EXPECT_STREQ(player("100006").Period[1], "-159999999999999999999999");
     const PlayerRecord may = player("100005");
     EXPECT_STREQ(may.Ml_pos, "00");
     EXPECT_STREQ(may.Elig_pos, "10000000010");
