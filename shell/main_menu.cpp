@@ -4,6 +4,7 @@
 #include "league/league_screens.h"
 #include "league/pro_team_screens.h"
 #include "platform/mouse.h"
+#include "reports/reports_menu.h"
 #include "shell/dos_shell.h"
 #include "shell/menu.h"
 #include "shell/program.h"
@@ -36,6 +37,7 @@ MainMenuEntries& mainMenuEntries() { return entries; }
 void installMainMenuEntries() {
     entries = MainMenuEntries{};
     entries.entry[0] = updateMenu;
+    entries.entry[2] = reportsMenu;
     entries.entry[4] = leagueMenu;
     entries.entry[5] = proTeamMenu;
 }

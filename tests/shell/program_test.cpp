@@ -93,8 +93,9 @@ TEST_F(ProgramTest, EscapeInTheMainMenuLeavesAsXDoes) {
 TEST_F(ProgramTest, EntriesNotYetBuiltReturnAtOnceAndTheMenuComesBack) {
     std::string screen;
     answerHardware();
-    headless::keys("23");
-    headless::key(Down);  // the bar stays on the last entry run (3): now on 4
+    headless::keys("2");
+    headless::key(Down);
+    headless::key(Down);  // the bar stays on the last entry run (2): now on 4
     headless::key(Enter);
     onScreen(&screen);
     headless::key('X');
@@ -120,6 +121,19 @@ TEST_F(ProgramTest, EntriesOneFiveAndSixOpenTheirMenus) {
     EXPECT_NE(update.find(" Update Player DB Menu "), std::string::npos);
     EXPECT_NE(league.find(" Maintain Fantasy Leagues "), std::string::npos);
     EXPECT_NE(pro.find(" Maintain Professional Teams "), std::string::npos);
+    EXPECT_NE(back.find(" Main Menu "), std::string::npos);
+}
+
+TEST_F(ProgramTest, EntryThreeOpensTheReportsMenu) {
+    std::string reports, back;
+    answerHardware();
+    headless::key('3');
+    onScreen(&reports);
+    headless::key('X');
+    onScreen(&back);
+    headless::key('X');
+    EXPECT_EQ(run(), 0);
+    EXPECT_NE(reports.find(" Print Reports Menu "), std::string::npos);
     EXPECT_NE(back.find(" Main Menu "), std::string::npos);
 }
 
