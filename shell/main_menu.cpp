@@ -1,6 +1,7 @@
 // The main menu.
 #include "shell/main_menu.h"
 
+#include "league/fantasy_team_screens.h"
 #include "league/league_screens.h"
 #include "league/pro_team_screens.h"
 #include "platform/mouse.h"
@@ -38,6 +39,7 @@ void installMainMenuEntries() {
     entries = MainMenuEntries{};
     entries.entry[0] = updateMenu;
     entries.entry[2] = reportsMenu;
+    entries.entry[3] = teamMenu;
     entries.entry[4] = leagueMenu;
     entries.entry[5] = proTeamMenu;
 }

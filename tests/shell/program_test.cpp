@@ -94,21 +94,22 @@ TEST_F(ProgramTest, EntriesNotYetBuiltReturnAtOnceAndTheMenuComesBack) {
     std::string screen;
     answerHardware();
     headless::keys("2");
-    headless::key(Down);
-    headless::key(Down);  // the bar stays on the last entry run (2): now on 4
-    headless::key(Enter);
+    headless::key(Enter);  // the bar stays on the last entry run (2)
     onScreen(&screen);
     headless::key('X');
     EXPECT_EQ(run(), 0);
     EXPECT_NE(screen.find(" Main Menu "), std::string::npos);
 }
 
-TEST_F(ProgramTest, EntriesOneFiveAndSixOpenTheirMenus) {
-    std::string update, league, pro, back;
+TEST_F(ProgramTest, EntriesOneFourFiveAndSixOpenTheirMenus) {
+    std::string update, teams, league, pro, back;
     answerHardware();
     headless::key('1');
     onScreen(&update);
     headless::key(Esc);
+    headless::key('4');  // no league yet: it says so and comes back
+    onScreen(&teams);
+    headless::key(Enter);
     headless::key('5');
     onScreen(&league);
     headless::key(Esc);
@@ -119,6 +120,7 @@ TEST_F(ProgramTest, EntriesOneFiveAndSixOpenTheirMenus) {
     headless::key('X');
     EXPECT_EQ(run(), 0);
     EXPECT_NE(update.find(" Update Player DB Menu "), std::string::npos);
+    EXPECT_NE(teams.find("Fantasy League MUST be set-up first!"), std::string::npos);
     EXPECT_NE(league.find(" Maintain Fantasy Leagues "), std::string::npos);
     EXPECT_NE(pro.find(" Maintain Professional Teams "), std::string::npos);
     EXPECT_NE(back.find(" Main Menu "), std::string::npos);
