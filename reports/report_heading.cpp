@@ -28,6 +28,15 @@ void centreReportLine(char* line, const char* text) {
     std::memcpy(line + front, text, std::size_t(length));
 }
 
+bool writeReportLine(platform::TextFile& file, const char* text) {
+    char line[kReportLineLength + 1];
+    int length = int(std::strlen(text));
+    if (length > kReportLineLength) length = kReportLineLength;
+    std::memcpy(line, text, std::size_t(length));
+    padLine(line, length);
+    return writeLine(file, line);
+}
+
 void headingClockLine(char* line, int year, int month, int day, int hour, int minute,
                       int second) {
     // Twelve-hour time: midnight's hour is 12 AM, noon's 12 PM.

@@ -94,6 +94,16 @@ void reportFileName(char* name, const char* shortName, const char* extension) {
     std::snprintf(name, kNameSize, "%s%s", shortName, extension);
 }
 
+bool openReportFile(platform::TextFile& file, const char* shortName) {
+    char tmp[kNameSize];
+    reportFileName(tmp, shortName, ".tmp");
+    if (file.open(tmp, "w")) return true;
+    char text[64];
+    std::snprintf(text, sizeof text, "[Can't create file '%s'!][Sorry]", tmp);
+    alert(kReportsHelpTopic, text);
+    return false;
+}
+
 int writeReportFile(const char* shortName, bool announce) {
     char tmp[kNameSize], rpt[kNameSize], bak[kNameSize];
     reportFileName(tmp, shortName, ".tmp");

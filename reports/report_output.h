@@ -11,6 +11,8 @@
 // feed and blanks is added.
 #pragma once
 
+#include "platform/dosfs.h"
+
 constexpr int kReportsHelpTopic = 8;
 
 // The 'report cancelled' flag: cleared when the reports menu opens, set by
@@ -21,6 +23,10 @@ void setReportCancelled(bool cancelled);
 
 // "NAME" + extension in `name` (at least 16 bytes).
 void reportFileName(char* name, const char* shortName, const char* extension);
+
+// Open NAME.tmp for text writing, as every generator starts; when that
+// fails show "[Can't create file 'NAME.tmp'!][Sorry]" and return false.
+bool openReportFile(platform::TextFile& file, const char* shortName);
 
 // The output step: nothing when the report was cancelled (the flag is
 // cleared); when `failed`, "[Error making up report!][Sorry]"; else

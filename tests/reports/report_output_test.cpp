@@ -84,6 +84,22 @@ TEST_F(ReportOutputTest, HeadingShowsTheClockInTwelveHourTime) {
     }
 }
 
+TEST_F(ReportOutputTest, GeneratorFileOpensOrSaysItCannotAndLinesAre76Wide) {
+    platform::TextFile file;
+    ASSERT_TRUE(openReportFile(file, "standing"));
+    EXPECT_TRUE(writeReportLine(file, "short"));
+    EXPECT_TRUE(writeReportLine(file, std::string(80, 'x').c_str()));
+    file.close();
+    EXPECT_EQ(home_.read("standing.tmp"), line76("short") + "\r\n" + std::string(76, 'x') + "\r\n");
+
+    std::string told;
+    platform::injectFault(platform::FileCall::Create, EACCES, 1, 0, "standing.tmp");
+    capture(&told);
+    headless::key(Enter);
+    EXPECT_FALSE(openReportFile(file, "standing"));
+    EXPECT_NE(told.find("Can't create file 'standing.tmp'!"), std::string::npos);
+}
+
 TEST_F(ReportOutputTest, DiskKeepsThePreviousReportAsBakAndTheThirdWriteReplacesTheSecond) {
     // Three pages: the first mark becomes a blank, the later ones form feeds.
     writeTmp("fa", kMark + "first\nbody 1\n" + kMark + "second\n" + kMark + "third\n");
