@@ -161,7 +161,8 @@ public:
 
     // mode "r", "w" or "a".
     bool open(const char* path, const char* mode);
-    void close();
+    // False when the last of the written text or the close itself failed.
+    bool close();
     bool isOpen() const { return handle_ >= 0; }
     // Read one line into buffer (at most size - 1 bytes, NUL-terminated),
     // keeping its LF as fgets does. False at end of file or error.

@@ -36,11 +36,12 @@ bool TextFile::open(const char* path, const char* mode) {
     return handle_ >= 0;
 }
 
-void TextFile::close() {
-    if (handle_ < 0) return;
-    if (writing_) flushOut();
-    dosClose(handle_);
+bool TextFile::close() {
+    if (handle_ < 0) return true;
+    bool ok = !writing_ || flushOut();
+    if (dosClose(handle_) != 0) ok = false;
     handle_ = -1;
+    return ok;
 }
 
 bool TextFile::fill() {

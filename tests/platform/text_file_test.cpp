@@ -66,6 +66,19 @@ TEST_F(TextFiles, LongLinesAreSplitAndSeekStridesStayExact) {
     EXPECT_EQ(lines, 200);
 }
 
+TEST_F(TextFiles, CloseTellsWhenTheLastTextCouldNotBeWritten) {
+    TextFile f;
+    ASSERT_TRUE(f.open("D:\\OUT.TXT", "w"));
+    EXPECT_TRUE(f.write("buffered until the close\n"));
+    injectFault(FileCall::Write, ENOSPC);
+    EXPECT_FALSE(f.close());
+    clearFaults();
+    ASSERT_TRUE(f.open("D:\\OUT.TXT", "w"));
+    EXPECT_TRUE(f.write("kept\n"));
+    EXPECT_TRUE(f.close());
+    EXPECT_TRUE(f.close());  // closing a closed file does nothing
+}
+
 TEST_F(TextFiles, MissingFileFailsToOpen) {
     TextFile f;
     EXPECT_FALSE(f.open("D:\\NONE.TXT", "r"));
