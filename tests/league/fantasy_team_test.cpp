@@ -1,10 +1,12 @@
 // Fantasy team maintenance: adding, changing, deleting and destroying teams
 // in flteams.db through the headless console, with a real player table for
 // the players a deleted team releases.
+#include <cerrno>
 #include <filesystem>
 
 #include "league_fixture.h"
 #include "league/fantasy_team_screens.h"
+#include "platform/critical.h"
 #include "store/tables.h"
 #include "ui/text.h"
 
@@ -292,6 +294,59 @@ TEST_F(FantasyTeamTest, TheMenuNeedsALeagueAndAddsWithItsSalaryCap) {
     EXPECT_NE(menu.find("4. Destroy OLD FL Team DB"), std::string::npos);
     ASSERT_EQ(teamCount(), 1);
     EXPECT_EQ(loadedTeam(0).salaryCapLeft, 300);
+}
+
+// Each failed write is told, and leaves the file and the players as they
+// were; only a file the failing add itself began is removed.
+TEST_F(FantasyTeamTest, FailedSavesAreToldAndLoseNothing) {
+    using platform::FileCall;
+    auto failing = [](FileCall call, const char* told, std::initializer_list<int> script,
+                      void (*action)()) {
+        bool seen = false;
+        for (int k : script) headless::key(k);
+        watchFor(told, seen);
+        headless::key(13);
+        platform::injectFault(call, EIO, 100, 0, "flteams");
+        action();
+        platform::clearFaults();
+        EXPECT_TRUE(seen) << told;
+        EXPECT_EQ(headless::pending(), 0u) << told;
+    };
+    const std::initializer_list<int> tenDowns = {key::Down, key::Down, key::Down, key::Down,
+                                                 key::Down, key::Down, key::Down, key::Down,
+                                                 key::Down, key::Down, 13};
+
+    // The first team: no half-written file stays.
+    failing(FileCall::Write, "File problems saving new Fantasy Team", tenDowns,
+            [] { addTeam(260); });
+    EXPECT_FALSE(exists(kTeamFileName));
+
+    // A team file that cannot be read is no file this add began: it stays.
+    home_.write(kTeamFileName, "not a record file");
+    failing(FileCall::Write, "File problems saving new Fantasy Team", tenDowns,
+            [] { addTeam(260); });
+    EXPECT_EQ(home_.read(kTeamFileName), "not a record file");
+    fs::remove(home_ / kTeamFileName);
+
+    ASSERT_NO_FATAL_FAILURE(saveTeams({team(0, 260, false), team(1, 260, false)}));
+    ASSERT_NO_FATAL_FAILURE(storePlayer("100001", "00"));
+    failing(FileCall::Write, "File problems saving changed Fantasy Team",
+            {'1', 'Z', key::Esc, 13}, [] { changeTeam(); });
+    EXPECT_STREQ(loadedTeam(0).name2, "_");
+
+    failing(FileCall::Write, "File problems saving deleted Fantasy Team", {'1', 13},
+            [] { deleteTeam(); });
+    EXPECT_EQ(loadedTeam(0).deleted, 0);
+    EXPECT_EQ(playerTeam("100001"), "00/000025");
+
+    // The last record whose file will not go keeps its team and players.
+    fs::remove(home_ / kTeamFileName);
+    ASSERT_NO_FATAL_FAILURE(saveTeams({team(0, 260, false)}));
+    failing(FileCall::Delete, "File problems saving deleted Fantasy Team", {'1', 13},
+            [] { deleteTeam(); });
+    ASSERT_TRUE(exists(kTeamFileName));
+    EXPECT_EQ(loadedTeam(0).deleted, 0);
+    EXPECT_EQ(playerTeam("100001"), "00/000025");
 }
 
 }  // namespace
