@@ -1,6 +1,7 @@
 // The league records, byte for byte (the drawing is in league_records.h).
 #include "store/league_records.h"
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 
@@ -155,7 +156,7 @@ void decodeProTeam(const uint8_t (&record)[kProTeamRecordLength], ProTeam& pro) 
 namespace {
 void setText(char* target, std::size_t size, const char* text) {
     std::memset(target, 0, size);
-    std::strncpy(target, text, size - 1);
+    std::memcpy(target, text, std::min(std::strlen(text), size - 1));
 }
 template <std::size_t N> void setText(char (&target)[N], const char* text) {
     setText(target, N, text);
