@@ -5,7 +5,7 @@
 
 #include "db/record_file.h"
 #include "league/form_keys.h"
-#include "league/maintenance_menu.h"
+#include "shell/action_menu.h"
 #include "pick/pick_list.h"
 #include "shell/environment.h"
 #include "shell/standard_windows.h"
@@ -169,8 +169,8 @@ int16_t teamMenu() {
         return 0;
     }
     state.salaryCap = league.unitsSalaryCap;
-    const MaintenanceMenu menu{kMenuTitle, kMenuItems, kMenuHotKeys, 5, kTeamHelpTopic, kActions};
-    return runMaintenanceMenu(menu);
+    const ActionMenu menu{kMenuTitle, kMenuItems, kMenuHotKeys, 5, kTeamHelpTopic, kActions};
+    return runActionMenu(menu);
 }
 
 void setTeamDefaults(FantasyTeam& team, int16_t salaryCap) {

@@ -7,7 +7,7 @@
 #include "db/record_file.h"
 #include "league/form_keys.h"
 #include "league/league_field.h"
-#include "league/maintenance_menu.h"
+#include "shell/action_menu.h"
 #include "pick/pick_list.h"
 #include "shell/dates.h"
 #include "shell/environment.h"
@@ -342,9 +342,9 @@ void (*const kActions[])() = {changeLeague, addLeague, [] { destroyLeague(true);
 }  // namespace
 
 int16_t leagueMenu() {
-    const MaintenanceMenu menu{kSubtitles[0], kMenuItems, kMenuHotKeys, 4, kLeagueHelpTopic,
+    const ActionMenu menu{kSubtitles[0], kMenuItems, kMenuHotKeys, 4, kLeagueHelpTopic,
                                kActions};
-    return runMaintenanceMenu(menu);
+    return runActionMenu(menu);
 }
 
 void setLeagueDefaults(LeagueSettings& league) {

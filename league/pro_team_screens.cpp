@@ -3,7 +3,7 @@
 
 #include "league/form_keys.h"
 #include "league/league_field.h"
-#include "league/maintenance_menu.h"
+#include "shell/action_menu.h"
 #include "pick/pick_list.h"
 #include "shell/standard_windows.h"
 #include "store/league_files.h"
@@ -94,8 +94,8 @@ int16_t proTeamMenu() {
         setFatalCode(kFatalMissingFile);
         return 0;
     }
-    const MaintenanceMenu menu{kMenuTitle, kMenuItems, kMenuHotKeys, 3, kHelpTopic, kActions};
-    return runMaintenanceMenu(menu);
+    const ActionMenu menu{kMenuTitle, kMenuItems, kMenuHotKeys, 3, kHelpTopic, kActions};
+    return runActionMenu(menu);
 }
 
 void drawProfessionalTeamForm(const char* title, int rows, bool prompts) {

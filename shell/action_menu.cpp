@@ -1,24 +1,20 @@
-// The maintenance menu loop.
-#include "league/maintenance_menu.h"
+// The subsystem menu loop.
+#include "shell/action_menu.h"
 
 #include "platform/mouse.h"
 #include "shell/menu.h"
 #include "shell/standard_windows.h"
 #include "ui/window.h"
 
-namespace {
-constexpr int kMaxItems = 8;
-}
-
-int16_t runMaintenanceMenu(const MaintenanceMenu& menu) {
+int16_t runActionMenu(const ActionMenu& menu) {
     Window* w = standardWindow(menuWindow);
-    if (w == nullptr || menu.count < 1 || menu.count > kMaxItems) return 0;
+    if (w == nullptr || menu.count < 1 || menu.count > kActionMenuMaxItems) return 0;
 
     int pointerX = 0, pointerY = 0;
     const bool pointerShown = screenState.mouseState == 1;
     if (screenState.mouseState >= 0) platform::mouseDriverStatus(pointerX, pointerY);
 
-    int16_t rows[kMaxItems + 1];
+    int16_t rows[kActionMenuMaxItems + 1];
     for (int i = 0; i < menu.count; ++i) rows[i] = int16_t(i + 1);
     rows[menu.count] = -1;
     const int height = menu.count + 4;
@@ -44,7 +40,7 @@ int16_t runMaintenanceMenu(const MaintenanceMenu& menu) {
         windowClose(w);
         if (spec.key == key::Esc || result == REPAINT_DESKTOP || fatalCode() == kFatalAbort) break;
         if (result < 0 || result >= menu.count - 1) break;
-        menu.actions[result]();
+        if (menu.actions[result] != nullptr) menu.actions[result]();
         if (fatalCode() == kFatalAbort) break;
     }
 
