@@ -47,10 +47,15 @@ public:
         updateSize();
     }
 
+    // The signal handlers go in before the terminal changes, so that no
+    // signal can end the program between the two with the terminal left raw.
     bool begin() {
-        if (tcsetattr(in_, TCSADRAIN, &modes_.raw) != 0) return false;
-        send(modes_.setupBytes);
         detail::installTerminalSignals(modes_);
+        if (tcsetattr(in_, TCSADRAIN, &modes_.raw) != 0) {
+            detail::removeTerminalSignals();
+            return false;
+        }
+        send(modes_.setupBytes);
         return true;
     }
 
