@@ -4,6 +4,7 @@
 #include "shell/action_menu.h"
 #include "update/automatic_update.h"
 #include "update/player_screens.h"
+#include "update/remove_update.h"
 
 namespace {
 
@@ -16,11 +17,11 @@ const char* const kItems[kItemCount] = {
 };
 const int16_t kHotKeys[kItemCount + 1] = {'1', '2', '3', '4', '5', '6', '7', '8', 'X', -1};
 
-// The manual update, removing the last update and the reset are not part
-// of the program yet: their entries (null) return at once.
+// The manual update is not part of the program yet: its entry (null)
+// returns at once.
 void (*const kActions[kItemCount - 1])() = {
     automaticUpdate, nullptr,  addPlayer,   deletePlayer,
-    changeProTeam,   setEligiblePositions, nullptr, nullptr,
+    changeProTeam,   setEligiblePositions, removeLastUpdate, resetDatabase,
 };
 
 }  // namespace
