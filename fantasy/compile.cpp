@@ -368,10 +368,7 @@ int restoreTotalsFromLastPeriod(int m) {
             else
                 team.rates[c - 18] = v;
         }
-        const double average = team.rates[0];
-        team.totals[18] = average > 0.0
-                              ? int16_t(std::min(team.totals[CAT_HITS] / average, double(kTotalLimit)))
-                              : int16_t(0);
+        team.totals[18] = int16_t(atBatsFromAverage(team.totals[CAT_HITS], team.rates[0]));
         const double ratio = team.rates[2];
         const double x = ratio > 0.0 ? (team.totals[CAT_HITS_ALLOWED] + team.totals[CAT_WALKS_ALLOWED]) / ratio : 0.0;
         inningsFromValue(x, team.totals[19], team.totals[20]);

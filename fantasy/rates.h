@@ -10,6 +10,11 @@
 double inningsValue(int whole, int thirds);
 // hits / at bats + 0.0005
 double battingAverage(int hits, int atBats);
+// At bats rebuilt from hits and a stored batting average (cut to 3
+// decimals): hits / average to the nearest whole number (the plain integer
+// part would turn 2 for 3, stored as .667, into 2 for 2.998); 0 when the
+// average is not above 0.
+int atBatsFromAverage(int hits, double average);
 // 9 * earned runs / innings + 0.005
 double earnedRunAverage(int earnedRuns, int wholeInnings, int thirds);
 // (hits allowed + walks allowed) / innings + 0.0005

@@ -48,6 +48,20 @@ TEST(RateFormulas, FollowTheirDefinitionsIncludingThirdsAsTenths) {
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(c.got, c.want) << c.what;
 }
 
+TEST(RateFormulas, AtBatsComeBackFromTheStoredAverageToTheNearestWholeNumber) {
+    struct Case {
+        int hits;
+        double average;
+        int atBats;
+    };
+    const Case cases[] = {
+        {2, 0.667, 3}, {4, 0.400, 10}, {1, 0.333, 3}, {150, 0.300, 500},
+        {0, 0.000, 0}, {5, 0.000, 0},  {32767, 0.001, 32767},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(atBatsFromAverage(c.hits, c.average), c.atBats) << c.hits << " / " << c.average;
+}
+
 TEST(SlotTotals, PitchersCarryThirdsAndTotalsSaturate) {
     FantasyTeam team;
     team.totals[19] = 3;
