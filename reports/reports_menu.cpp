@@ -2,6 +2,8 @@
 #include "reports/reports_menu.h"
 
 #include "reports/report_output.h"
+#include "reports/standings_report.h"
+#include "reports/summary_report.h"
 #include "shell/action_menu.h"
 
 namespace {
@@ -19,8 +21,8 @@ constexpr int kMenuHelpTopic = 9;
 // The report generators, one per item; a null entry is a report not in
 // the program yet, and its item returns at once.
 void (*const kGenerators[kItemCount - 1])() = {
-    nullptr,  // 1. fantasy standings
-    nullptr,  // 2. statistics summary
+    standingsReport,    // 1. fantasy standings
+    statisticsSummary,  // 2. statistics summary
     nullptr,  // 3. player statistics
     nullptr,  // 4. transaction report
     nullptr,  // 5. free agent report

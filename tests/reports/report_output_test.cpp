@@ -229,7 +229,8 @@ TEST_F(ReportOutputTest, MenuEntriesWithoutAGeneratorReturnAtOnce) {
     std::string menu, again;
     setReportCancelled(true);
     capture(&menu);
-    headless::key('1');
+    headless::key('1');    // the standings: no league here
+    headless::key(Enter);  // "[Fantasy League NOT set up!][Sorry]"
     capture(&again);
     headless::key('7');
     headless::key('X');

@@ -1,0 +1,280 @@
+// The standings report and the statistics summary of a small compiled
+// league (three live teams and a deleted one) in a temporary home, written
+// to disk through the output step; the shown figures; the checks' alerts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fantasy/compile.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "reports/standings_figures.h"
+#include "reports/standings_report.h"
+#include "reports/summary_report.h"
+#include "store/league_files.h"
+#include "store/player_list.h"
+#include "store/tables.h"
+#include "tests/support/league_data.h"
+#include "tests/support/screen_fixture.h"
+#include "tests/support/temp_home.h"
+#include "ui/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace headless = platform::headless;
+using namespace platform::key;
+
+TEST(StandingsFigures, ValuesRanksAndPointsAreShownInTheirColumns) {
+    struct Case { const char* stored; int k; const char* shown; };
+    const Case values[] = {
+        {"000000.300", CAT_BATTING_AVERAGE, " .300  "},
+        {"000003.456", CAT_EARNED_RUN_AVERAGE, " 3.45  "},
+        {"000012.000", CAT_HITS, "  12   "},
+        {"000000.000", CAT_HITS, "  0    "},
+        {"000001.628", CAT_COMPOSITE_RATIO, "1.628  "},
+        {"000037.500", kTotalPointsCategory, "37.50  "},
+    };
+    for (const Case& c : values) {
+        char out[8];
+        formatStandingsValue(out, c.stored, c.k);
+        EXPECT_STREQ(out, c.shown) << c.stored;
+    }
+    char points[6], rank[4];
+    formatStandingsPoints(points, "0000007.50");
+    EXPECT_STREQ(points, " 7.50");
+    formatStandingsPoints(points, "0000100.00");  // first of 100 teams: cut to the column
+    EXPECT_STREQ(points, "100.0");
+    formatStandingsRank(rank, "01");
+    EXPECT_STREQ(rank, "1  ");
+    formatStandingsRank(rank, "12");
+    EXPECT_STREQ(rank, "12 ");
+}
+
+// Period slot 0 of each player (see the compile tests for the layout).
+const char* const kAcesBatter = "0001000040100010302000102";   // 10 AB, 4 H
+const char* const kAcesPitcher = "00004.1050301000003000206";  // 4 1/3 IP, 3 ER
+const char* const kBatsBatter = "0100300020000000101010001";   // 3 AB, 2 H
+const char* const kBatsPitcher = "01005.2040200010102000105";  // 5 2/3 IP, 2 ER
+const char* const kCubsBatter = "0201000040000000000000000";   // 10 AB, 4 H
+
+class StandingsReportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home_.entered());
+        fs::create_directory(home_.path() / "yearly");
+        ASSERT_NO_FATAL_FAILURE(test_support::startStandardScreen(
+            {.environmentDefaults = true, .bindEnvironment = true}));
+        ASSERT_EQ(openTables(), 0);
+        // Hits, batting average and earned run average.
+        ASSERT_NO_FATAL_FAILURE(saveFlags("YNNNNNNNNNNNNNNNNNYYN"));
+        addTeam(0, "Aces", "Ann");
+        addTeam(1, "Bats", "Bob");
+        addTeam(2, "Cubs", "Cy");
+        addTeam(3, "Dead", "Di", 1);  // deleted, no players
+        addPlayer("100001", "Aces Batter", "00", "03", kAcesBatter);
+        addPlayer("100002", "Aces Pitcher", "00", "06", kAcesPitcher);
+        addPlayer("100003", "Bats Batter", "01", "04", kBatsBatter);
+        addPlayer("100004", "Bats Pitcher", "01", "10", kBatsPitcher);
+        addPlayer("100005", "Cubs Batter", "02", "05", kCubsBatter);
+    }
+    void TearDown() override {
+        closePlayerList();
+        closeTables();
+        test_support::stopStandardScreen();
+    }
+    static void saveFlags(const char* flags) {
+        LeagueSettings league;
+        setLeagueDefaults(league, "040394");
+        copyText(league.categoryFlags, flags);
+        ASSERT_EQ(saveLeague(league), 0);
+    }
+    static void addTeam(int number, const char* name, const char* owner, uint8_t deleted = 0) {
+        FantasyTeam team;
+        team.number = int16_t(number);
+        copyText(team.name, name);
+        copyText(team.owner, owner);
+        team.deleted = deleted;
+        ASSERT_EQ(saveTeam(team), 0);
+    }
+    static void addPlayer(const char* id, const char* name, const char* team, const char* pos,
+                          const char* stats) {
+        PlayerRecord p = test_support::makePlayerRecord(
+            {.id = id, .name = name, .mlPos = pos, .flTeam = team, .flPos = "00"});
+        copyText(p.Period[0], stats);
+        ASSERT_EQ(playerRecord(p, tables().player.id, RECORD_ADD), 0);
+    }
+    static void compile(int index, const char* date) {
+        PeriodMark m;
+        m.index = int16_t(index);
+        copyText(m.date, date);
+        ASSERT_EQ(compilePeriod(m), 0);
+    }
+    // The report file's lines (CR LF ended); every one must be 76 wide.
+    std::vector<std::string> reportLines(const std::string& name) {
+        const std::string bytes = home_.read(name);
+        std::vector<std::string> lines;
+        size_t at = 0;
+        while (at < bytes.size()) {
+            size_t end = bytes.find("\r\n", at);
+            if (end == std::string::npos) end = bytes.size();
+            lines.push_back(bytes.substr(at, end - at));
+            EXPECT_EQ(lines.back().size(), 76u) << lines.back();
+            at = end + 2;
+        }
+        return lines;
+    }
+    static std::string line76(const std::string& text) {
+        return text + std::string(76 - text.size(), ' ');
+    }
+    static bool has(const std::vector<std::string>& lines, const std::string& line) {
+        for (const std::string& l : lines)
+            if (l == line) return true;
+        return false;
+    }
+    // Answer "[Display to...]" with Disk and the "Wrote report" box.
+    static void toDisk() {
+        for (int k : {Down, Down, Enter, Enter}) headless::key(k);
+    }
+
+    test_support::TemporaryHome home_{"standings_"};
+};
+
+TEST_F(StandingsReportTest, StandingsListEveryLiveTeamWithSummedPointsBestFirst) {
+    ASSERT_NO_FATAL_FAILURE(compile(0, "040394"));
+    headless::key(Enter);  // "List ALL Fantasy Teams?" Yes (one period: no periods question)
+    toDisk();
+    standingsReport();
+    EXPECT_FALSE(home_.exists("standing.tmp"));
+    const std::vector<std::string> lines = reportLines("standing.rpt");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(has(lines, line76(std::string(30, ' ') + "Standings Report")));
+    EXPECT_TRUE(has(lines, line76(std::string(36, ' ') + "Bats")));
+    EXPECT_TRUE(has(lines, line76(std::string(36, ' ') + "Bob")));
+    EXPECT_TRUE(has(lines, line76(" Date   -----Hits------  --Batting-Avg--  ------ERA------  "
+                                  "--Ttl-Points---  ")));
+    // Bats: hits 2 (3rd of 3), average .667 (1st), ERA 3.21 (2nd) and
+    // 1 + 3 + 2 points in total, 2nd.
+    EXPECT_TRUE(has(lines, line76("040394    2    3   1.00   .667  1   3.00   3.21  2   2.00"
+                                  "      6.00  2  ")));
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    EXPECT_EQ(all.find("Dead"), std::string::npos);
+    // Three sections, each ending with the standings to date.
+    size_t sections = 0, at = 0;
+    while ((at = all.find("Standings to date:", at)) != std::string::npos) ++sections, ++at;
+    EXPECT_EQ(sections, 3u);
+    const size_t cubs = all.find(line76("Cubs 7.00"));
+    const size_t bats = all.find(line76("Bats 6.00"));
+    const size_t aces = all.find(line76("Aces 5.00"));
+    ASSERT_NE(cubs, std::string::npos);
+    EXPECT_LT(cubs, bats);
+    EXPECT_LT(bats, aces);
+    EXPECT_FALSE(headless::exhausted());
+}
+
+TEST_F(StandingsReportTest, TotalPointsSumTheUsedCategoriesAndTiesShareTheAverage) {
+    ASSERT_NO_FATAL_FAILURE(compile(0, "040394"));
+    const int hitsAndAverage[] = {CAT_HITS, CAT_BATTING_AVERAGE, kTotalPointsCategory,
+                                  kUsedCategoriesEnd};
+    // 2.5 + 1.5, 1 + 3, 2.5 + 1.5: three teams tied on 4.
+    for (int t = 0; t < 3; ++t) EXPECT_DOUBLE_EQ(totalPoints(t, 0, hitsAndAverage), 4.0);
+    StandingsList list;
+    ASSERT_EQ(totalPointsStandings(0, hitsAndAverage, list), 0);
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_EQ(list.entries[j].position, j + 1);
+        EXPECT_DOUBLE_EQ(list.entries[j].points, 2.0);
+    }
+    EXPECT_EQ(list.entries[3].team, kStandingsEnd);  // the deleted team is not ranked
+    StandingsEntry entry;
+    const int withEra[] = {CAT_HITS, CAT_BATTING_AVERAGE, CAT_EARNED_RUN_AVERAGE,
+                           kTotalPointsCategory, kUsedCategoriesEnd};
+    ASSERT_EQ(rankTotalPoints(2, 0, withEra, entry), 0);
+    EXPECT_DOUBLE_EQ(entry.value, 7.0);
+    EXPECT_EQ(entry.position, 1);
+    EXPECT_EQ(rankTotalPoints(3, 0, withEra, entry), -1);
+}
+
+TEST_F(StandingsReportTest, SummaryRanksEveryPlaceInGroupsOfThreeThenTotals) {
+    ASSERT_NO_FATAL_FAILURE(compile(0, "040394"));
+    toDisk();
+    statisticsSummary();
+    const std::vector<std::string> lines = reportLines("summary.rpt");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(has(lines, line76(std::string(29, ' ') + "Statistics Summary")));
+    EXPECT_TRUE(has(lines, line76("   -----Hits------          --Batting-Avg--          ------ERA------")));
+    EXPECT_TRUE(has(lines, line76("   --Ttl-Points---")));
+    // Third place in hits is the Bats; in ERA the Aces.
+    bool third = false;
+    for (const std::string& l : lines)
+        if (l.rfind("Bats    " + std::string(" ") + "  2    " + " 1.00" + "    ", 0) == 0) {
+            third = true;
+            EXPECT_EQ(l.substr(50, 25), "Aces    " + std::string(" ") + " 6.28  " + " 1.00" + "    ") << l;
+        }
+    EXPECT_TRUE(third);
+    EXPECT_TRUE(has(lines, line76("Cubs    " + std::string(" ") + "    " + " 7.00  " + "    ")));
+    EXPECT_TRUE(has(lines, line76("Bats    " + std::string(" ") + "    " + " 6.00  " + "    ")));
+    EXPECT_TRUE(has(lines, line76("Aces    " + std::string(" ") + "    " + " 5.00  " + "    ")));
+    std::string all;
+    for (const std::string& l : lines) all += l;
+    EXPECT_EQ(all.find("Dead"), std::string::npos);
+    EXPECT_FALSE(headless::exhausted());
+}
+
+TEST_F(StandingsReportTest, APeriodWithOnlyThePlaceholderFailsTheStandings) {
+    ASSERT_NO_FATAL_FAILURE(compile(0, "040394"));
+    addTeam(4, "Empty", "Ed");  // a live team without players: period 1 gets no standings
+    ASSERT_NO_FATAL_FAILURE(compile(1, "041094"));
+    addTeam(4, "Empty", "Ed", 1);  // deleted afterwards, so the checks pass
+    std::string told;
+    headless::key(Down);
+    headless::key(Enter);  // periods: All
+    headless::key(Enter);  // all teams
+    test_support::captureScreenAtNextKey(&told);
+    headless::key(Enter);
+    standingsReport();
+    EXPECT_NE(told.find("Error making up report!"), std::string::npos) << told;
+    EXPECT_FALSE(home_.exists("standing.tmp"));
+    EXPECT_FALSE(home_.exists("standing.rpt"));
+}
+
+TEST_F(StandingsReportTest, ChecksTellWhatIsMissingAndWriteNothing) {
+    struct Case { const char* what; bool league; bool compiled; const char* flags; const char* told; };
+    const Case cases[] = {
+        {"no league", false, true, nullptr, "Fantasy League NOT set up!"},
+        {"nothing compiled", true, false, nullptr, "Nothing to report!"},
+        {"no category", true, true, "NNNNNNNNNNNNNNNNNNNNN", "No categories are listed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.compiled) {
+            PeriodMark last;
+            lastCompiledPeriod(last);
+            if (last.index < 0) {
+                ASSERT_NO_FATAL_FAILURE(compile(0, "040394"));
+            }
+        } else {
+            PeriodMark remove;
+            remove.index = COMPILE_REMOVE_ONLY;
+            compilePeriod(remove);
+        }
+        fs::remove(home_.path() / "flleague.db");
+        if (c.league) {
+            ASSERT_NO_FATAL_FAILURE(saveFlags(c.flags ? c.flags : "YNNNNNNNNNNNNNNNNNYYN"));
+        }
+        for (void (*report)() : {standingsReport, statisticsSummary}) {
+            std::string told;
+            test_support::captureScreenAtNextKey(&told);
+            headless::key(Enter);
+            report();
+            EXPECT_NE(told.find(c.told), std::string::npos) << told;
+            EXPECT_FALSE(home_.exists("standing.tmp") || home_.exists("summary.tmp"));
+            EXPECT_FALSE(headless::exhausted());
+        }
+    }
+}
+
+}  // namespace
