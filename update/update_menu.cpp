@@ -3,6 +3,7 @@
 
 #include "shell/action_menu.h"
 #include "update/automatic_update.h"
+#include "update/manual_update.h"
 #include "update/player_screens.h"
 #include "update/remove_update.h"
 
@@ -17,10 +18,8 @@ const char* const kItems[kItemCount] = {
 };
 const int16_t kHotKeys[kItemCount + 1] = {'1', '2', '3', '4', '5', '6', '7', '8', 'X', -1};
 
-// The manual update is not part of the program yet: its entry (null)
-// returns at once.
 void (*const kActions[kItemCount - 1])() = {
-    automaticUpdate, nullptr,  addPlayer,   deletePlayer,
+    automaticUpdate, manualUpdate, addPlayer,   deletePlayer,
     changeProTeam,   setEligiblePositions, removeLastUpdate, resetDatabase,
 };
 

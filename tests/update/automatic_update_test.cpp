@@ -301,6 +301,8 @@ TEST_F(AutomaticUpdateTest, WithoutUpdateFilesBothMessagesAreShown) {
 TEST_F(AutomaticUpdateTest, TheUpdateMenuComesBackAfterEntriesNotYetBuiltAndLeavesOnX) {
     std::string menu;
     headless::keys("2");  // entries 7 and 8 ask first: remove_update_test
+    headless::key(Esc);    // the manual update: no player chosen,
+    headless::key(Enter);  // done updating
     test_support::captureScreenAtNextKey(&menu);
     headless::key('X');
     EXPECT_EQ(updateMenu(), 0);
