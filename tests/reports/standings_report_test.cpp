@@ -224,6 +224,54 @@ TEST_F(StandingsReportTest, SummaryRanksEveryPlaceInGroupsOfThreeThenTotals) {
     EXPECT_FALSE(headless::exhausted());
 }
 
+TEST_F(StandingsReportTest, SixCategoriesMakeTwoStandingsGroupsAndThreeSummaryGroups) {
+    ASSERT_NO_FATAL_FAILURE(saveFlags("YNNYYNYNNNNNNNNNNNYYN"));
+    ASSERT_NO_FATAL_FAILURE(compile(0, "040394"));
+    headless::key(Enter);
+    toDisk();
+    standingsReport();
+    toDisk();
+    statisticsSummary();
+    const std::vector<std::string> standings = reportLines("standing.rpt");
+    EXPECT_TRUE(has(standings, line76(" Date   -----Hits------  ------HRs------  -----RBIs------  "
+                                      "-----Steals----  ")));
+    EXPECT_TRUE(has(standings, line76(" Date   --Batting-Avg--  ------ERA------  --Ttl-Points---  ")));
+    const std::vector<std::string> summary = reportLines("summary.rpt");
+    const std::string gap(10, ' ');
+    EXPECT_TRUE(has(summary, line76("   -----Hits------" + gap + "------HRs------" + gap + "-----RBIs------")));
+    EXPECT_TRUE(has(summary, line76("   -----Steals----" + gap + "--Batting-Avg--" + gap + "------ERA------")));
+    EXPECT_TRUE(has(summary, line76("   --Ttl-Points---")));
+}
+
+TEST_F(StandingsReportTest, PickedTeamsAreListedOneByOneAndCancellingDiscardsTheReport) {
+    ASSERT_NO_FATAL_FAILURE(compile(0, "040394"));
+    std::string asked;
+    headless::key(Down);
+    headless::key(Enter);  // "List ALL Fantasy Teams?" No
+    headless::key('2');    // the second team by name: Bats
+    test_support::captureScreenAtNextKey(&asked);
+    headless::key(Enter);  // "List another team?" No
+    toDisk();
+    standingsReport();
+    EXPECT_NE(asked.find("List another team?"), std::string::npos) << asked;
+    std::string all;
+    for (const std::string& l : reportLines("standing.rpt")) all += l + "\n";
+    EXPECT_NE(all.find(line76(std::string(36, ' ') + "Bats")), std::string::npos);
+    EXPECT_EQ(all.find(line76(std::string(36, ' ') + "Aces")), std::string::npos);
+    EXPECT_NE(all.find(line76("Cubs 7.00")), std::string::npos);  // the standings to date still list all
+
+    // Esc in the team list: no output question, nothing written.
+    fs::remove(home_.path() / "standing.rpt");
+    headless::key(Down);
+    headless::key(Enter);
+    headless::key(Esc);
+    standingsReport();
+    EXPECT_EQ(headless::pending(), 0u);
+    EXPECT_FALSE(headless::exhausted());
+    EXPECT_FALSE(home_.exists("standing.tmp"));
+    EXPECT_FALSE(home_.exists("standing.rpt"));
+}
+
 TEST_F(StandingsReportTest, APeriodWithOnlyThePlaceholderFailsTheStandings) {
     ASSERT_NO_FATAL_FAILURE(compile(0, "040394"));
     addTeam(4, "Empty", "Ed");  // a live team without players: period 1 gets no standings
@@ -242,11 +290,23 @@ TEST_F(StandingsReportTest, APeriodWithOnlyThePlaceholderFailsTheStandings) {
 }
 
 TEST_F(StandingsReportTest, ChecksTellWhatIsMissingAndWriteNothing) {
-    struct Case { const char* what; bool league; bool compiled; const char* flags; const char* told; };
+    enum Teams { kAsSetUp, kAnEmptyTeamAdded, kNoTeamFile };
+    struct Case {
+        const char* what;
+        bool league;
+        bool compiled;
+        const char* flags;
+        Teams teams;
+        const char* told;
+    };
+    // Each case keeps what the ones before it changed.
     const Case cases[] = {
-        {"no league", false, true, nullptr, "Fantasy League NOT set up!"},
-        {"nothing compiled", true, false, nullptr, "Nothing to report!"},
-        {"no category", true, true, "NNNNNNNNNNNNNNNNNNNNN", "No categories are listed"},
+        {"no league", false, true, nullptr, kAsSetUp, "Fantasy League NOT set up!"},
+        {"nothing compiled", true, false, nullptr, kAsSetUp, "Nothing to report!"},
+        {"no category", true, true, "NNNNNNNNNNNNNNNNNNNNN", kAsSetUp, "No categories are listed"},
+        {"a live team without players", true, true, nullptr, kAnEmptyTeamAdded,
+         "Players NOT assigned to"},
+        {"no teams", true, true, nullptr, kNoTeamFile, "Fantasy Teams NOT set up!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -265,6 +325,8 @@ TEST_F(StandingsReportTest, ChecksTellWhatIsMissingAndWriteNothing) {
         if (c.league) {
             ASSERT_NO_FATAL_FAILURE(saveFlags(c.flags ? c.flags : "YNNNNNNNNNNNNNNNNNYYN"));
         }
+        if (c.teams == kAnEmptyTeamAdded) addTeam(4, "Empty", "Ed");
+        if (c.teams == kNoTeamFile) fs::remove(home_.path() / "flteams.db");
         for (void (*report)() : {standingsReport, statisticsSummary}) {
             std::string told;
             test_support::captureScreenAtNextKey(&told);
