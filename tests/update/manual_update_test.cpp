@@ -12,6 +12,7 @@
 #include "fantasy/periods.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "shell/global_keys.h"
 #include "shell/standard_windows.h"
 #include "store/league_files.h"
 #include "store/player_list.h"
@@ -33,6 +34,7 @@ namespace headless = platform::headless;
 using namespace platform::key;
 
 int compiledCount = 0;
+std::vector<int> helpTopics;
 
 void addStatsRecord(int period, const char* date) {
     StatsRecord s{};
@@ -155,6 +157,47 @@ TEST_F(ManualUpdateTest, TypedBatterAndPitcherStatisticsAreWrittenAndApplied) {
     EXPECT_STREQ(player("100003").Period[0], "-1006.2050200000000000000");
     EXPECT_STREQ(player("100003").Elig_pos, "00000010001");
     EXPECT_EQ(updateFileCount(), 1);  // the file stays, as update files do
+}
+
+TEST_F(ManualUpdateTest, UpGoesBackAFieldAndADeclinedEntryAsksWhetherDone) {
+    helpTopics.clear();
+    const GlobalKeyHooks saved = globalKeyHooks();
+    globalKeyHooks().showHelp = [](int topic) { helpTopics.push_back(topic); };
+    std::string form;
+    pickCubsPlayer('2');  // Maddux
+    test_support::captureScreenAtNextKey(&form);
+    headless::key(F1);     // help, and the innings field again
+    headless::keys("6.1");
+    headless::keys("7");
+    headless::key(F1);     // the same on Hits Allowed: the 7 is not stored
+    headless::keys("5");
+    headless::key(Up);     // Hits Allowed stored, back to the innings
+    headless::key(Enter);  // the innings kept: whole part,
+    headless::key(Enter);  // thirds
+    headless::key(Enter);  // Hits Allowed kept
+    typeCounts({"3"});
+    headless::key(Enter);  // Save this update? Yes
+    pickCubsPlayer('1');   // Grace
+    typeCounts({"9"});
+    headless::key(Down);   // Save this update? No
+    headless::key(Enter);
+    headless::key(Down);   // Done updating? No: the lookup again
+    headless::key(Enter);
+    headless::key(Esc);
+    headless::key(Enter);  // Done updating? Yes
+    headless::key(Enter);  // Continue
+    headless::key(Enter);  // All files updated!
+    manualUpdate();
+    EXPECT_EQ(headless::pending(), 0u);
+    EXPECT_NE(form.find(" Pitching Stats "), std::string::npos) << form;
+    EXPECT_NE(form.find("Innings Pitched:"), std::string::npos);
+    EXPECT_NE(form.find("Strike Outs Made:"), std::string::npos);
+    EXPECT_NE(form.find("0.0_"), std::string::npos);
+    EXPECT_EQ(helpTopics, (std::vector<int>{9, 9}));
+    EXPECT_EQ(compiledCount, 1);
+    EXPECT_STREQ(player("100003").Period[0], "-1006.1050300000000000000");
+    EXPECT_STREQ(player("100001").Period[0], kEmptyPeriodStats);
+    globalKeyHooks() = saved;
 }
 
 TEST_F(ManualUpdateTest, ThirdsOfAnInningAreZeroOneOrTwo) {
