@@ -156,6 +156,10 @@ void standingsReport() {
     bool failed = false;
     if (alert(kReportsHelpTopic, "[List ALL Fantasy Teams?][Yes|No]") == 0) {
         for (int t = 0; t < teamCount && !failed; ++t) {
+            if (fatalCode() == kFatalAbort) {
+                failed = true;
+                break;
+            }
             FantasyTeam team;
             team.number = int16_t(t);
             if (loadTeam(team) != 0) {

@@ -22,6 +22,7 @@ constexpr int kGroupSize = 3;
 
 // The first 8 characters of a team's name, blanks to 8.
 bool shortTeamName(int number, char (&out)[9]) {
+    if (number < 0) return false;  // the placeholder of a period without standings
     FantasyTeam team;
     team.number = int16_t(number);
     if (loadTeam(team) != 0) return false;

@@ -272,7 +272,7 @@ TEST_F(StandingsReportTest, PickedTeamsAreListedOneByOneAndCancellingDiscardsThe
     EXPECT_FALSE(home_.exists("standing.rpt"));
 }
 
-TEST_F(StandingsReportTest, APeriodWithOnlyThePlaceholderFailsTheStandings) {
+TEST_F(StandingsReportTest, APeriodWithOnlyThePlaceholderFailsBothReports) {
     ASSERT_NO_FATAL_FAILURE(compile(0, "040394"));
     addTeam(4, "Empty", "Ed");  // a live team without players: period 1 gets no standings
     ASSERT_NO_FATAL_FAILURE(compile(1, "041094"));
@@ -287,6 +287,16 @@ TEST_F(StandingsReportTest, APeriodWithOnlyThePlaceholderFailsTheStandings) {
     EXPECT_NE(told.find("Error making up report!"), std::string::npos) << told;
     EXPECT_FALSE(home_.exists("standing.tmp"));
     EXPECT_FALSE(home_.exists("standing.rpt"));
+
+    // The summary covers only that last period, and fails the same way.
+    told.clear();
+    test_support::captureScreenAtNextKey(&told);
+    headless::key(Enter);
+    statisticsSummary();
+    EXPECT_NE(told.find("Error making up report!"), std::string::npos) << told;
+    EXPECT_FALSE(home_.exists("summary.tmp"));
+    EXPECT_FALSE(home_.exists("summary.rpt"));
+    EXPECT_FALSE(headless::exhausted());
 }
 
 TEST_F(StandingsReportTest, ChecksTellWhatIsMissingAndWriteNothing) {
