@@ -47,9 +47,16 @@ bool findPlaceStats(int period, int position, int category, StatsRecord& record)
     return statsRecord(record, stats.cat, RECORD_READ) == 0;
 }
 
+// Place j's record; a lone team is not ranked and keeps the stored place
+// 00, which is its first place.
+bool findPlace(int period, int j, int places, int category, StatsRecord& record) {
+    if (findPlaceStats(period, j, category, record)) return true;
+    return places == 1 && j == 1 && findPlaceStats(period, 0, category, record);
+}
+
 // The line of place j (from 1) in a group. False when the summary fails.
-bool placeLine(platform::TextFile& file, int period, int j, const int* group, int count,
-               const StandingsList& totals) {
+bool placeLine(platform::TextFile& file, int period, int j, int places, const int* group,
+               int count, const StandingsList& totals) {
     char line[160] = "";
     for (int i = 0; i < count; ++i) {
         const int k = group[i];
@@ -57,7 +64,7 @@ bool placeLine(platform::TextFile& file, int period, int j, const int* group, in
         if (k == kTotalPointsCategory) {
             if (i == 0) {  // a group of total points alone: place j must exist in CPR
                 StatsRecord check{};
-                if (!findPlaceStats(period, j, CAT_COMPOSITE_RATIO, check)) return false;
+                if (!findPlace(period, j, places, CAT_COMPOSITE_RATIO, check)) return false;
             }
             const StandingsEntry& e = totals.entries[j - 1];
             if (e.team == kStandingsEnd) break;
@@ -66,7 +73,7 @@ bool placeLine(platform::TextFile& file, int period, int j, const int* group, in
             std::snprintf(piece, sizeof piece, "%s     %s    ", name, value);
         } else {
             StatsRecord record{};
-            if (!findPlaceStats(period, j, k, record)) {
+            if (!findPlace(period, j, places, k, record)) {
                 if (i == 0) return false;
                 break;
             }
@@ -96,7 +103,7 @@ bool writeSummary(platform::TextFile& file, int period, int places, const int* u
         trimRight(header);
         if (!writeReportLine(file, header)) return false;
         for (int j = 1; j <= places; ++j)
-            if (!placeLine(file, period, j, used + start, count, totals)) return false;
+            if (!placeLine(file, period, j, places, used + start, count, totals)) return false;
         if (!writeReportLine(file, "")) return false;
     }
     return true;

@@ -224,6 +224,26 @@ TEST_F(StandingsReportTest, SummaryRanksEveryPlaceInGroupsOfThreeThenTotals) {
     EXPECT_FALSE(headless::exhausted());
 }
 
+TEST_F(StandingsReportTest, ALoneLiveTeamGetsItsSummaryThoughItIsNotRanked) {
+    addTeam(1, "Bats", "Bob", 1);
+    addTeam(2, "Cubs", "Cy", 1);
+    for (const char* id : {"100003", "100004", "100005"}) {
+        const char* keys[] = {id, nullptr};
+        ASSERT_EQ(db::Table::seek(tables().player.table, tables().player.id, keys), 2);
+        PlayerRecord unused{};
+        ASSERT_EQ(playerRecord(unused, tables().player.id, RECORD_DELETE), 0);
+    }
+    ASSERT_NO_FATAL_FAILURE(compile(0, "040394"));
+    toDisk();
+    statisticsSummary();
+    const std::vector<std::string> lines = reportLines("summary.rpt");
+    bool found = false;
+    for (const std::string& l : lines)
+        if (l.rfind("Aces    " + std::string(" ") + "  4    " + " 0.00", 0) == 0) found = true;
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(has(lines, line76("Aces    " + std::string(" ") + "    " + " 0.00  " + "    ")));
+}
+
 TEST_F(StandingsReportTest, SixCategoriesMakeTwoStandingsGroupsAndThreeSummaryGroups) {
     ASSERT_NO_FATAL_FAILURE(saveFlags("YNNYYNYNNNNNNNNNNNYYN"));
     ASSERT_NO_FATAL_FAILURE(compile(0, "040394"));
