@@ -22,7 +22,8 @@ void installConsole(ConsoleBackend* console) {
     }
     s.console = console;
     s.keys.clear();
-    if (console != nullptr) s.quit = 0;  // a stopped console keeps the reason it ended
+    // The quit flag is cleared by the console's starter, before the console
+    // can receive a signal; a stopped console keeps the reason it ended.
     s.video.fullRedraw = true;
     mouseInstall(console != nullptr && console->mouse());
 }

@@ -244,6 +244,7 @@ const Cell& shownCell(int column, int row) {
 void start(Options options) {
     auto* console = new HeadlessConsole(options);
     detail::installConsole(console);
+    state().quit = 0;
     auto& s = state();
     for (Cell& c : s.video.cells) c = Cell{};
     s.video.cursorColumn = s.video.cursorRow = 0;

@@ -306,6 +306,7 @@ namespace detail {
 
 bool startTerminalConsoleOn(int in, int out, std::string& error) {
     installConsole(nullptr);  // a terminal console that runs gives its terminal back first
+    state().quit = 0;         // before the handlers go in, so no HUP or TERM is lost
     if (!isatty(in) || !isatty(out)) {
         error = "QUILLOR must run in a terminal (its input or output is not one).";
         return false;

@@ -165,8 +165,9 @@ int childStatusAfter(int slave, int sig) {
         stopConsole();
         _exit(quitRequested() ? 91 : 92);
     }
-    // Wait until the child has taken the terminal (raw modes).
-    for (int i = 0; i < 500; ++i) {
+    // Wait until the child has taken the terminal (raw modes); a loaded
+    // machine may take seconds to start it.
+    for (int i = 0; i < 5000; ++i) {
         termios t{};
         tcgetattr(slave, &t);
         if ((t.c_lflag & ICANON) == 0) break;
