@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "db/record_file.h"
+#include "store/tables.h"
 #include "ui/text.h"
 
 namespace test_support {
@@ -35,6 +36,19 @@ PlayerRecord makePlayerRecord(const PlayerFields& fields) {
     copyText(p.Lt_contract, fields.ltContract);
     for (auto& slot : p.Period) copyText(slot, fields.period);
     return p;
+}
+
+void addPlaceholderStats(int period, const char* date) {
+    StatsRecord s{};
+    const char number[3] = {char('0' + period / 10), char('0' + period % 10), 0};
+    copyText(s.Period, number);
+    copyText(s.Fl_team, "-1");
+    copyText(s.Pos, "01");
+    copyText(s.v, "000000.000");
+    copyText(s.Points, "0000000.00");
+    copyText(s.Cat, "00");
+    copyText(s.Date, date);
+    ASSERT_EQ(statsRecord(s, tables().stats.period, RECORD_ADD), 0);
 }
 
 }  // namespace test_support

@@ -33,4 +33,9 @@ struct PlayerFields {
 };
 PlayerRecord makePlayerRecord(const PlayerFields& fields);
 
+// Mark period `period` (dated `date`, MMDDYY) compiled: one placeholder
+// stats record (team -1), as a compile of a league without teams leaves.
+// The tables must be open.
+void addPlaceholderStats(int period, const char* date);
+
 }  // namespace test_support

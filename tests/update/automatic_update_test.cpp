@@ -33,23 +33,10 @@ using namespace platform::key;
 
 std::vector<PeriodMark> compiled;
 
-// A compiled period is one with a stats record.
-void addStatsRecord(int period, const char* date) {
-    StatsRecord s{};
-    const char number[3] = {char('0' + period / 10), char('0' + period % 10), 0};
-    copyText(s.Period, number);
-    copyText(s.Fl_team, "-1");
-    copyText(s.Pos, "01");
-    copyText(s.v, "000000.000");
-    copyText(s.Points, "0000000.00");
-    copyText(s.Cat, "00");
-    copyText(s.Date, date);
-    ASSERT_EQ(statsRecord(s, tables().stats.period, RECORD_ADD), 0);
-}
 
 int recordingCompile(const PeriodMark& mark) {
     compiled.push_back(mark);
-    addStatsRecord(mark.index, mark.date);
+    test_support::addPlaceholderStats(mark.index, mark.date);
     return 0;
 }
 
@@ -192,7 +179,7 @@ TEST_F(AutomaticUpdateTest, OneFileMergesPlayersFoundByIdOrNameAndAddsNewOnes) {
 
 TEST_F(AutomaticUpdateTest, FilesApplyInDateOrderAndCompiledDatesAreSkipped) {
     storePlayer({.id = "100001", .name = "GRACE, MARK"});
-    addStatsRecord(0, "040493");
+    test_support::addPlaceholderStats(0, "040493");
     const auto file = [](const char* stats) {
         return std::vector<UpdateRecord>{makeUpdate({.id = "100001", .name = "GRACE, MARK", .stats = stats})};
     };
@@ -274,7 +261,7 @@ TEST_F(AutomaticUpdateTest, WithThirtyFivePeriodsCompiledNothingMoreIsApplied) {
     storePlayer({.id = "100001", .name = "GRACE, MARK"});
     char date[kDateTextSize] = "010193";
     for (int k = 0; k < 34; ++k) {
-        ASSERT_NO_FATAL_FAILURE(addStatsRecord(k, date));
+        ASSERT_NO_FATAL_FAILURE(test_support::addPlaceholderStats(k, date));
         dayNumberText(dayNumber(date) + 7, date);
     }
     writeUpdateFile("u120193.upd", {makeUpdate({.id = "100001", .name = "GRACE, MARK"})});

@@ -36,22 +36,10 @@ using namespace platform::key;
 int compiledCount = 0;
 std::vector<int> helpTopics;
 
-void addStatsRecord(int period, const char* date) {
-    StatsRecord s{};
-    const char number[3] = {char('0' + period / 10), char('0' + period % 10), 0};
-    copyText(s.Period, number);
-    copyText(s.Fl_team, "-1");
-    copyText(s.Pos, "01");
-    copyText(s.v, "000000.000");
-    copyText(s.Points, "0000000.00");
-    copyText(s.Cat, "00");
-    copyText(s.Date, date);
-    ASSERT_EQ(statsRecord(s, tables().stats.period, RECORD_ADD), 0);
-}
 
 int recordingCompile(const PeriodMark& mark) {
     ++compiledCount;
-    addStatsRecord(mark.index, mark.date);
+    test_support::addPlaceholderStats(mark.index, mark.date);
     return 0;
 }
 
@@ -260,7 +248,7 @@ TEST_F(ManualUpdateTest, DeclinedOrAbandonedEntriesWriteNothing) {
 }
 
 TEST_F(ManualUpdateTest, TheFileTakesTheFirstPeriodWithoutAnUpdateFile) {
-    addStatsRecord(0, "010393");
+    test_support::addPlaceholderStats(0, "010393");
     for (const char* name : {"u011093.upd", "U011793.UPD"})
         ASSERT_EQ(db::RecordFile::create((std::string("update/") + name).c_str(), kUpdateRecordLength), 0);
     pickCubsPlayer('1');
@@ -279,7 +267,7 @@ TEST_F(ManualUpdateTest, TheFileTakesTheFirstPeriodWithoutAnUpdateFile) {
 TEST_F(ManualUpdateTest, WithNoFreePeriodLeftItSaysSoAndStops) {
     char date[kDateTextSize] = "010393";  // a Sunday, as period dates are
     for (int k = 0; k < 34; ++k) {
-        ASSERT_NO_FATAL_FAILURE(addStatsRecord(k, date));
+        ASSERT_NO_FATAL_FAILURE(test_support::addPlaceholderStats(k, date));
         dayNumberText(dayNumber(date) + 7, date);
     }
     // Period 34 has a file of its own already.
