@@ -32,35 +32,14 @@ class PlayerLookupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(temporary.entered());
-        fs::create_directory(temporary / "yearly");
-        ASSERT_NO_FATAL_FAILURE(test_support::startStandardScreen(
-            {.environmentDefaults = true, .bindEnvironment = true}));
-        ASSERT_EQ(openTables(), 0);
-
-        FantasyTeam team;
-        setNewTeam(team, 0, 260);
-        copyText(team.name, "Bombers");
-        ASSERT_EQ(saveTeam(team), 0);
+        ASSERT_NO_FATAL_FAILURE(test_support::openSeason());
         ASSERT_EQ(db::RecordFile::create(kProTeamFileName, kProTeamRecordLength), 0);
-        addProTeam("00", "0", "Cubs");
-        addProTeam("01", "0", "Mets");
+        test_support::addProTeam("00", "0", "Cubs");
+        test_support::addProTeam("01", "0", "Mets");
         addPlayer("100001", "Grace, Mark", "00", "00", "00");
         addPlayer("100002", "Dunston, Shawon", "00", "05", "00");
     }
-    void TearDown() override {
-        closePlayerList();
-        closeTables();
-        test_support::stopStandardScreen();
-    }
-    static void addProTeam(const char* number, const char* league, const char* nickname) {
-        ProTeam pro;
-        copyText(pro.city, "City");
-        copyText(pro.nickname, nickname);
-        copyText(pro.league, league);
-        copyText(pro.number, number);
-        copyText(pro.abbreviation, "XXX");
-        ASSERT_EQ(saveProTeam(pro), 0);
-    }
+    void TearDown() override { test_support::closeSeason(); }
     static void addPlayer(const char* id, const char* name, const char* mlTeam, const char* mlPos,
                           const char* flTeam) {
         PlayerRecord p = test_support::makePlayerRecord({.id = id,

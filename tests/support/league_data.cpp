@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "db/record_file.h"
+#include "store/league_files.h"
+#include "store/player_list.h"
 #include "store/tables.h"
+#include "tests/support/screen_fixture.h"
 #include "ui/text.h"
 
 namespace test_support {
@@ -36,6 +41,33 @@ PlayerRecord makePlayerRecord(const PlayerFields& fields) {
     copyText(p.Lt_contract, fields.ltContract);
     for (auto& slot : p.Period) copyText(slot, fields.period);
     return p;
+}
+
+void openSeason() {
+    std::filesystem::create_directory("yearly");
+    std::filesystem::create_directory("update");
+    ASSERT_NO_FATAL_FAILURE(startStandardScreen({.environmentDefaults = true, .bindEnvironment = true}));
+    ASSERT_EQ(openTables(), 0);
+    FantasyTeam team;
+    setNewTeam(team, 0, 260);
+    copyText(team.name, "Bombers");
+    ASSERT_EQ(saveTeam(team), 0);
+}
+
+void closeSeason() {
+    closePlayerList();
+    closeTables();
+    stopStandardScreen();
+}
+
+void addProTeam(const char* number, const char* league, const char* nickname) {
+    ProTeam pro;
+    copyText(pro.city, "City");
+    copyText(pro.nickname, nickname);
+    copyText(pro.league, league);
+    copyText(pro.number, number);
+    copyText(pro.abbreviation, "XXX");
+    ASSERT_EQ(saveProTeam(pro), 0);
 }
 
 void addPlaceholderStats(int period, const char* date) {

@@ -33,6 +33,18 @@ struct PlayerFields {
 };
 PlayerRecord makePlayerRecord(const PlayerFields& fields);
 
+// A season in the current (temporary) home: the yearly and update
+// directories, the standard screen with the environment defaults, the tables
+// and the player list open, and fantasy team 0 "Bombers" with 260 units.
+// Fails the test (fatally) when a step fails: call it inside
+// ASSERT_NO_FATAL_FAILURE. closeSeason closes what it opened.
+void openSeason();
+void closeSeason();
+
+// Add professional team `number` of `league` to mlteams.db (which must
+// exist): city "City", abbreviation "XXX".
+void addProTeam(const char* number, const char* league, const char* nickname);
+
 // Mark period `period` (dated `date`, MMDDYY) compiled: one placeholder
 // stats record (team -1), as a compile of a league without teams leaves.
 // The tables must be open.

@@ -71,23 +71,13 @@ class AutomaticUpdateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(temporary.entered());
-        fs::create_directory(temporary / "yearly");
-        fs::create_directory(temporary / "update");
-        ASSERT_NO_FATAL_FAILURE(test_support::startStandardScreen(
-            {.environmentDefaults = true, .bindEnvironment = true}));
-        ASSERT_EQ(openTables(), 0);
-        FantasyTeam team;
-        setNewTeam(team, 0, 260);
-        copyText(team.name, "Bombers");
-        ASSERT_EQ(saveTeam(team), 0);
+        ASSERT_NO_FATAL_FAILURE(test_support::openSeason());
         compiled.clear();
         setPeriodCompiler(recordingCompile);
     }
     void TearDown() override {
         setPeriodCompiler(nullptr);
-        closePlayerList();
-        closeTables();
-        test_support::stopStandardScreen();
+        test_support::closeSeason();
     }
     static void storePlayer(const test_support::PlayerFields& fields) {
         PlayerRecord p = test_support::makePlayerRecord(fields);

@@ -32,36 +32,15 @@ class PlayerMaintenanceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(temporary.entered());
-        fs::create_directory(temporary / "yearly");
-        ASSERT_NO_FATAL_FAILURE(test_support::startStandardScreen(
-            {.environmentDefaults = true, .bindEnvironment = true}));
-        ASSERT_EQ(openTables(), 0);
-
-        FantasyTeam team;
-        setNewTeam(team, 0, 260);
-        copyText(team.name, "Bombers");
-        ASSERT_EQ(saveTeam(team), 0);
+        ASSERT_NO_FATAL_FAILURE(test_support::openSeason());
         ASSERT_EQ(db::RecordFile::create(kProTeamFileName, kProTeamRecordLength), 0);
-        addProTeam("00", "0", "Cubs");
-        addProTeam("01", "0", "Mets");
-        addProTeam("02", "1", "Tigers");
+        test_support::addProTeam("00", "0", "Cubs");
+        test_support::addProTeam("01", "0", "Mets");
+        test_support::addProTeam("02", "1", "Tigers");
         storePlayer({.id = "100001", .name = "GRACE, MARK", .eligPos = "10000000000"});
         storePlayer({.id = "100002", .name = "DUNSTON, SHAWON", .mlPos = "03"});
     }
-    void TearDown() override {
-        closePlayerList();
-        closeTables();
-        test_support::stopStandardScreen();
-    }
-    static void addProTeam(const char* number, const char* league, const char* nickname) {
-        ProTeam pro;
-        copyText(pro.city, "City");
-        copyText(pro.nickname, nickname);
-        copyText(pro.league, league);
-        copyText(pro.number, number);
-        copyText(pro.abbreviation, "XXX");
-        ASSERT_EQ(saveProTeam(pro), 0);
-    }
+    void TearDown() override { test_support::closeSeason(); }
     static void storePlayer(const test_support::PlayerFields& fields) {
         PlayerRecord p = test_support::makePlayerRecord(fields);
         ASSERT_EQ(playerRecord(p, tables().player.id, RECORD_ADD), 0) << fields.id;
