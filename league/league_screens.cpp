@@ -287,11 +287,7 @@ int editValue(Window* w, LeagueSettings& league, const LeagueField& f, int row) 
 void drawScreen(int screen, LeagueSettings& league, const char* title) {
     Window* w = standardWindow(formWindow);
     const LeagueScreen& s = kScreens[screen];
-    windowClose(w);
-    const int height = s.count + 6;
-    int top = (25 - height) / 2 - 1;
-    if (top < 1) top = 1;
-    prepareWindow(formWindow, top, height, title);
+    prepareCentredWindow(formWindow, s.count + 6, title);
     writeCentred(w, 1, kSubtitles[screen]);
     for (int i = 0; i < s.count; ++i) {
         windowGoto(w, kPromptColumn, kFirstFieldRow + i);

@@ -101,11 +101,7 @@ int16_t proTeamMenu() {
 void drawProfessionalTeamForm(const char* title, int rows, bool prompts) {
     Window* w = form();
     if (w == nullptr) return;
-    windowClose(w);
-    const int height = rows + 4;
-    int top = (25 - height) / 2 - 1;
-    if (top < 1) top = 1;
-    prepareWindow(formWindow, top, height, title);
+    prepareCentredWindow(formWindow, rows + 4, title);
     if (!prompts) return;
     for (int i = 0; i < kFormRows; ++i) {
         windowGoto(w, kPromptColumn, i + 1);

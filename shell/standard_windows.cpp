@@ -1,6 +1,8 @@
 // The standard windows, the attribute table, fatalCode and the title.
 #include "shell/standard_windows.h"
 
+#include <algorithm>
+
 #include "ui/text.h"
 
 namespace {
@@ -112,6 +114,13 @@ void prepareWindow(int which, int top, int height, const char* title) {
     }
     w->flags |= border;
     windowGoto(w, 0, 0);
+}
+
+void prepareCentredWindow(int which, int height, const char* title) {
+    Window* w = standardWindow(which);
+    if (w == nullptr) return;
+    windowClose(w);
+    prepareWindow(which, std::max(1, (25 - height) / 2 - 1), height, title);
 }
 
 void writeCentred(Window* window, int row, const char* text) {

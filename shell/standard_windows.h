@@ -69,6 +69,10 @@ void freeStandardWindows();
 // and write `title` (may be null) centred on the top frame row. The window
 // is not shown. The window must not be on the screen.
 void prepareWindow(int which, int top, int height, const char* title);
+// Take the window off the screen if it is up and prepare it `height` rows
+// high, centred at row (25 - height) / 2 - 1 but not above row 1, as the
+// forms are.
+void prepareCentredWindow(int which, int height, const char* title);
 // Write `text` centred on interior row `row` of a window (columns counted
 // as width / 2 - 1 - length / 2 for a framed window).
 void writeCentred(Window* window, int row, const char* text);

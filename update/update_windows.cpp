@@ -18,12 +18,8 @@ constexpr int kTitleLeft = 6;
 Window* openUpdateForm(int rows, const char* title) {
     Window* w = standardWindow(formWindow);
     if (w == nullptr) return nullptr;
-    windowClose(w);
     updateState().progressWindowUp = false;
-    const int height = rows + 4;
-    int top = (25 - height) / 2 - 1;
-    if (top < 1) top = 1;
-    prepareWindow(formWindow, top, height, title);
+    prepareCentredWindow(formWindow, rows + 4, title);
     return w;
 }
 
