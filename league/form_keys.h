@@ -4,6 +4,7 @@
 // menus.
 #pragma once
 #include "shell/global_keys.h"
+#include "ui/form.h"
 
 inline void showFormHelp(int topic) {
     if (globalKeyHooks().showHelp != nullptr) globalKeyHooks().showHelp(topic);
@@ -13,6 +14,3 @@ inline void showFormCalendar() {
     if (globalKeyHooks().showCalendar != nullptr) globalKeyHooks().showCalendar();
 }
 
-// The key ended the edit without storing: Esc, Alt-X, or F1 (the field's
-// extra key).
-inline bool keyDiscardsEdit(int key) { return key == 27 || key == 173 || key == 187; }
