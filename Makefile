@@ -1,7 +1,7 @@
 # The two commands a newcomer needs:
 #   make run    builds the program and starts it in a ready demo home directory
 #   make test   builds everything and runs every test
-# Other targets: make build, make asan (tests under AddressSanitizer and
+# Other targets: make build, make install PREFIX=DIR (default /usr/local), make asan (tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer), make fuzz FUZZ_SECONDS=60, make bench.
 
 BUILD      ?= build
@@ -10,8 +10,9 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 DEMO       ?= $(BUILD)/demo-home
+PREFIX     ?= /usr/local
 
-.PHONY: all deps build run test asan fuzz fuzz-brief bench clean
+.PHONY: all deps build run install test asan fuzz fuzz-brief bench clean
 
 all: build
 
@@ -28,6 +29,10 @@ build: $(BUILD)/build.ninja
 run: build
 	@scripts/demo-home.sh $(BUILD) $(DEMO)
 	cd $(DEMO) && exec $(abspath $(BUILD))/quillor
+
+# The program, its shipped files and its manual page under PREFIX.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 test: build fuzz-brief
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,29 @@ constexpr const char kRunning[] = "running\n";
 
 int lockFd = -1;
 bool unclean = false;
+std::string lockPath;
+
+// A lock file is removed when its run ends, so a copy that opened it just
+// before may hold a lock on a file that is no longer there. The lock is
+// good only when the path still names the locked file.
+bool stillNamed(int fd, const std::string& path) {
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+int lockExclusive(int fd) {
+    int rc;
+    do rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    return rc;
+}
+
+void closeLock() {
+    ::close(lockFd);
+    lockFd = -1;
+    lockPath.clear();
+}
 
 }  // namespace
 
@@ -25,16 +49,21 @@ HomeLockResult takeHomeLock(const char* directory) {
     std::string path = directory != nullptr ? directory : "";
     if (!path.empty() && path.back() != '/') path += '/';
     path += kLockName;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return HomeLockResult::Unavailable;
-    int rc;
-    do rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        bool busy = errno == EWOULDBLOCK;
-        ::close(fd);
-        return busy ? HomeLockResult::Busy : HomeLockResult::Unavailable;
+    int fd = -1;
+    for (int attempt = 0; attempt < 10 && fd < 0; ++attempt) {
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) return HomeLockResult::Unavailable;
+        if (lockExclusive(fd) != 0) {
+            bool busy = errno == EWOULDBLOCK;
+            ::close(fd);
+            return busy ? HomeLockResult::Busy : HomeLockResult::Unavailable;
+        }
+        if (!stillNamed(fd, path)) {
+            ::close(fd);
+            fd = -1;
+        }
     }
+    if (fd < 0) return HomeLockResult::Busy;
     char buffer[16] = {};
     ssize_t n = ::pread(fd, buffer, sizeof buffer - 1, 0);
     unclean = n > 0;
@@ -44,6 +73,7 @@ HomeLockResult takeHomeLock(const char* directory) {
     }
     ::fsync(fd);
     lockFd = fd;
+    lockPath = path;
     return HomeLockResult::Taken;
 }
 
@@ -51,7 +81,15 @@ bool previousRunUnclean() { return lockFd >= 0 && unclean; }
 
 void releaseHomeLock() {
     if (lockFd < 0) return;
-    if (::ftruncate(lockFd, 0) == 0) ::fsync(lockFd);
-    ::close(lockFd);
-    lockFd = -1;
+    ::unlink(lockPath.c_str());
+    closeLock();
+}
+
+void abandonHomeLock() {
+    if (lockFd < 0) return;
+    if (unclean) {
+        closeLock();  // the marker stays until a start has rebuilt the indexes
+        return;
+    }
+    releaseHomeLock();
 }

@@ -3,7 +3,7 @@
 //
 // The lock file "quillor.lck" in the home directory is held with an
 // exclusive lock for the whole run and holds "running" while the program
-// runs; a clean shutdown empties it. A later start that finds "running" in
+// runs; a clean shutdown removes it. A later start that finds "running" in
 // a file nobody locks knows the previous run was killed or lost its
 // terminal before it closed its tables.
 #pragma once
@@ -19,5 +19,9 @@ HomeLockResult takeHomeLock(const char* directory = "");
 // True when the lock was taken and the marker said the last run did not
 // end cleanly.
 bool previousRunUnclean();
-// Mark the run clean and give the lock up (nothing if not held).
+// The run closed its tables: remove the lock file and give the lock up
+// (nothing if not held).
 void releaseHomeLock();
+// A start that ended before its tables were open: the same, except that
+// the marker of an unclean previous run stays for the next start to see.
+void abandonHomeLock();

@@ -1,12 +1,17 @@
-// Process entry of the program: the real terminal, then the whole run.
+// Process entry of the program: the command line, the real terminal, then
+// the whole run.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/console.h"
+#include "shell/command_line.h"
 #include "shell/program.h"
 
 int main(int argc, char** argv) {
+    CommandLine line = parseCommandLine(argc, argv);
+    if (line.action != CommandAction::Run) return runCommandLineAction(line, stdout, stderr);
+
     std::string error;
     if (!platform::startTerminalConsole(error)) {
         std::fprintf(stderr, "quillor: cannot use this terminal: %s\n",

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/dosfs.h"
 #include "platform/video.h"
+#include "shell/command_line.h"
 #include "shell/critical_error.h"
 #include "shell/environment.h"
 #include "shell/global_keys.h"
@@ -46,6 +47,9 @@ const FatalText kFatalTexts[] = {
 };
 
 bool restoreTerminal = false;
+// Set once start-up has opened the tables: only then are there league files
+// to close, and only then does the farewell say they are closed.
+bool databasesOpened = false;
 
 void say(const char* text) { std::fputs(text, stdout); }
 
@@ -156,6 +160,7 @@ int startUp(bool wipe) {
     showBox(" Initialize ", " Opening Databases ");
     int opened = openDatabasesAtStartUp();
     windowClose(standardWindow(menuWindow));
+    databasesOpened = opened == 0;
     if (opened != 0) {
         alert(-2, "Problems opening Databases!][Sorry]");
         setFatalCode(kFatalTables);
@@ -202,7 +207,10 @@ int shutDown(int status) {
     setCursorPosition(0, 24);
     setCursorShape(screenState.startCursorShape);
     removeCriticalErrorHandler();
-    releaseHomeLock();
+    if (databasesOpened)
+        releaseHomeLock();
+    else
+        abandonHomeLock();
     platform::present();
     if (restoreTerminal) platform::stopConsole();
 
@@ -222,34 +230,23 @@ int shutDown(int status) {
     say("\n\nBye!\n");
     say(titleText());
     say(".\n");
-    say(kFarewellNotice);
+    if (databasesOpened) say(kFarewellNotice);
+    databasesOpened = false;
     std::fflush(stdout);
     return status & 0xFF;
 }
 
 int runProgram(int argc, char** argv, bool ownsTerminal) {
     restoreTerminal = ownsTerminal;
+    databasesOpened = false;
     setFatalCode(kFatalNone);
     environment() = EnvironmentSettings{};
     environment().colourMonitor = 0;
 
-    bool wipe = false;
-    if (argc > 1 && argv[1] != nullptr && argv[1][0] != 0) {
-        switch (argv[1][1]) {
-        case 'C':
-        case 'c':
-            wipe = true;
-            break;
-        case 'E':
-        case 'e':
-            environment().colourMonitor = 2;
-            break;
-        default:
-            break;
-        }
-    }
+    CommandLine line = parseCommandLine(argc, argv);
+    if (line.forceHardware) environment().colourMonitor = 2;
 
-    int status = startUp(wipe);
+    int status = startUp(line.wipe);
     if (status == 0) {
         if (fatalCode() == kFatalNone) showRemindersAtStartUp();
         if (fatalCode() == kFatalNone) mainMenu();

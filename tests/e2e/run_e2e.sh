@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end test: the real program in a real terminal (tmux).
-#   run_e2e.sh BUILD_DIR
-# Starts BUILD_DIR/quillor in a fresh demo home, waits for the main menu,
+#   run_e2e.sh BUILD_DIR [PROGRAM]
+# Starts BUILD_DIR/quillor in a fresh home (or PROGRAM, in a home it makes
+# itself with --init, as an installed program would), waits for the main menu,
 # opens a submenu by its hot key and leaves it with Esc, exits the program,
 # and checks the exit status, the farewell text and that the terminal was
 # given back (normal screen, visible cursor, no mouse reports, same modes).
@@ -24,7 +25,7 @@ TIMEOUT=15                   # seconds to wait for each screen
 
 build=${1:?usage: run_e2e.sh BUILD_DIR}
 build=$(cd "$build" && pwd)
-bin="$build/quillor"
+bin=${2:-"$build/quillor"}
 if ! command -v tmux >/dev/null 2>&1; then
     echo "SKIPPED: tmux is not installed (apt-get install tmux)"
     exit 77
@@ -34,10 +35,14 @@ fi
 work=$(mktemp -d /tmp/quillor-e2e-XXXXXX)
 home="$work/home"
 socket="quillor-e2e-$$"
-mkdir -p "$home/yearly" "$home/update"
-for f in mlteams.db help.dat; do
-    [ -f "$build/data/$f" ] && cp "$build/data/$f" "$home/$f"
-done
+if [ $# -ge 2 ]; then
+    "$bin" --init "$home" > /dev/null || { echo "FAIL: $bin --init $home"; exit 1; }
+else
+    mkdir -p "$home/yearly" "$home/update"
+    for f in mlteams.db help.dat; do
+        [ -f "$build/data/$f" ] && cp "$build/data/$f" "$home/$f"
+    done
+fi
 
 tm() { tmux -L "$socket" -f /dev/null "$@"; }
 cleanup() {

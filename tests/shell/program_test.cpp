@@ -30,7 +30,9 @@ namespace fs = std::filesystem;
 namespace headless = platform::headless;
 using namespace platform::key;
 
-const std::string kBye = "\n\nBye!\nQUILLOR Fantasy Baseball, Version 2.17.\nYour league's files are closed.\n";
+const std::string kByeNoFiles = "\n\nBye!\nQUILLOR Fantasy Baseball, Version 2.17.\n";
+// After a run that opened the league's tables.
+const std::string kBye = kByeNoFiles + "Your league's files are closed.\n";
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -79,8 +81,8 @@ TEST_F(ProgramTest, ANormalRunShowsTheMainMenuAndEndsWithXAndStatusZero) {
         EXPECT_NE(screen.find(item), std::string::npos) << item;
     // The settings asked at the first start are saved at the end.
     EXPECT_TRUE(fs::is_regular_file(home / "envir.dat"));
-    // The lock is given up and marked clean.
-    EXPECT_EQ(fs::file_size(home / "quillor.lck"), 0u);
+    // The lock is given up and its file removed.
+    EXPECT_FALSE(fs::exists(home / "quillor.lck"));
 }
 
 TEST_F(ProgramTest, EscapeInTheMainMenuLeavesAsXDoes) {
@@ -223,7 +225,8 @@ TEST_F(ProgramTest, MissingFilesAndDirectoriesEndTheStartWithTheirAlertsAndStatu
         EXPECT_EQ(screen.find(" Main Menu "), std::string::npos);
         EXPECT_EQ(output,
                   "\n\nProgram and support files have to be\nin the CORRECT drive and directory.\n" +
-                      kBye);
+                      kByeNoFiles);
+        EXPECT_FALSE(fs::exists(home / "quillor.lck"));
     }
 }
 
@@ -237,7 +240,7 @@ TEST_F(ProgramTest, ASecondCopyInTheSameHomeIsToldSoAndEnds) {
     EXPECT_EQ(run(), 255);
     ::close(fd);
     EXPECT_NE(screen.find("QUILLOR is already running"), std::string::npos);
-    EXPECT_EQ(output, "\n\nQUILLOR is already running in this directory.\n" + kBye);
+    EXPECT_EQ(output, "\n\nQUILLOR is already running in this directory.\n" + kByeNoFiles);
 }
 
 TEST_F(ProgramTest, AHomePathADosPathCannotCarryIsRefused) {
@@ -277,7 +280,7 @@ TEST_F(ProgramTest, WindowsThatCannotBeMadeEndTheStartWithoutAnAlert) {
     uiFailAllocations(5);
     EXPECT_EQ(run(), 255);
     uiFailAllocations(0);
-    EXPECT_EQ(output, "\n\nSorry!\nNot enough memory available to run program.\n" + kBye);
+    EXPECT_EQ(output, "\n\nSorry!\nNot enough memory available to run program.\n" + kByeNoFiles);
     EXPECT_EQ(headless::pending(), 0u);
 }
 
@@ -383,7 +386,7 @@ TEST_F(ProgramTest, AQuitSignalUnwindsAndClosesInOrder) {
     headless::quitSignal();
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(output, kBye);
-    EXPECT_EQ(fs::file_size(home / "quillor.lck"), 0u);
+    EXPECT_FALSE(fs::exists(home / "quillor.lck"));
 }
 
 TEST(HomeLock, AMarkerLeftByAnUncleanRunIsSeenAndClearedAtTheEnd) {
@@ -399,12 +402,22 @@ TEST(HomeLock, AMarkerLeftByAnUncleanRunIsSeenAndClearedAtTheEnd) {
     std::getline(in, marker);
     EXPECT_EQ(marker, "running");
     releaseHomeLock();
-    EXPECT_EQ(fs::file_size(dir / "quillor.lck"), 0u);
+    EXPECT_FALSE(fs::exists(dir / "quillor.lck"));
 
+    // A start that fails before its tables are open keeps the marker of an
+    // unclean run for the next start, and leaves nothing when there was none.
     std::ofstream(dir / "quillor.lck") << "running\n";
     EXPECT_EQ(takeHomeLock(dir.c_str()), HomeLockResult::Taken);
     EXPECT_TRUE(previousRunUnclean());
+    abandonHomeLock();
+    EXPECT_EQ(test_support::readHostFile(dir / "quillor.lck"), "running\n");
+    EXPECT_EQ(takeHomeLock(dir.c_str()), HomeLockResult::Taken);
+    EXPECT_TRUE(previousRunUnclean());
     releaseHomeLock();
+    EXPECT_EQ(takeHomeLock(dir.c_str()), HomeLockResult::Taken);
+    EXPECT_FALSE(previousRunUnclean());
+    abandonHomeLock();
+    EXPECT_FALSE(fs::exists(dir / "quillor.lck"));
 }
 
 }  // namespace

@@ -717,6 +717,8 @@ TEST_F(StartUpTest, ADamagedDataFileEndsTheStartWithStatus255AndIsLeftAlone) {
         EXPECT_EQ(run(), 255);
         EXPECT_NE(screen.find("Problems opening Databases!"), std::string::npos);
         EXPECT_NE(output.find("Error in Database encountered."), std::string::npos);
+        EXPECT_EQ(output.find("files are closed"), std::string::npos);
+        EXPECT_FALSE(fs::exists(home / "quillor.lck"));
         EXPECT_EQ(readHostFile(file), before);
         EXPECT_EQ(tables().player.table, nullptr);
     }
