@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "db/record_file.h"
-#include "league/form_keys.h"
 #include "league/league_field.h"
 #include "shell/action_menu.h"
 #include "pick/pick_list.h"
@@ -14,7 +13,7 @@
 #include "shell/standard_windows.h"
 #include "store/league_files.h"
 #include "ui/alert.h"
-#include "ui/fields.h"
+#include "ui/form.h"
 #include "ui/text.h"
 #include "ui/window.h"
 
@@ -145,6 +144,8 @@ struct LeagueScreen {
 
 template <std::size_t N> constexpr int countOf(const LeagueField (&)[N]) { return int(N); }
 
+constexpr int kMostFields = countOf(kMainFields);
+
 const LeagueScreen kScreens[kLeagueScreenCount] = {
     {kMainFields, countOf(kMainFields), false},
     {kPositionFields, countOf(kPositionFields), true},
@@ -219,82 +220,70 @@ void countDigits(int value, int width, char* out, std::size_t size) {
     std::snprintf(out, size, "%0*d", width, value);
 }
 
-// Edit one field; returns the key that ended it. A number whose digits
-// were not changed keeps its stored value, so passing through a field
-// never alters a value the field could not show.
-int editValue(Window* w, LeagueSettings& league, const LeagueField& f, int row) {
-    windowGoto(w, kValueColumn, row);
-    int key = 13;
+int16_t& countField(LeagueSettings& league, const LeagueField& f) {
+    return f.kind == Kind::Units ? league.*kUnits[f.which] : league.playersPerPosition[f.which];
+}
+
+constexpr std::size_t kDollarTextSize = 11;
+constexpr std::size_t kCountTextSize = 8;
+
+// The edit text of a field, loaded from the league at each visit.
+void loadValue(LeagueSettings& league, const LeagueField& f, char* text) {
     switch (f.kind) {
-    case Kind::Name: {
-        char edit[21];
-        copyText(edit, league.name);
-        key = textField(w, edit, f.mask, key::F1);
-        if (!keyDiscardsEdit(key)) copyText(league.name, edit);
+    case Kind::Name: copyText(text, league.name, sizeof league.name); break;
+    case Kind::ProLeague: break;
+    case Kind::Date: copyText(text, dateOf(league, f.which), kDateTextSize); break;
+    case Kind::Dollars: realToText(league.dollarsPerUnit, text, 2, kDollarTextSize); break;
+    case Kind::Units:
+    case Kind::Players: countDigits(countField(league, f), textLength(f.mask), text, kCountTextSize); break;
+    case Kind::Flag:
+        text[0] = league.categoryFlags[f.which];
+        text[1] = 0;
         break;
     }
-    case Kind::ProLeague: {
-        int chosen = league.proLeague;
-        key = pickLeagueField(w, kValueColumn, row, kLeagueHelpTopic, 1, chosen);
-        if (key == 13) league.proLeague = int16_t(chosen);
+}
+
+// Store an edit. A number whose digits were not changed keeps its stored
+// value, so passing through a field never alters a value the field could
+// not show.
+void storeValue(Window* w, LeagueSettings& league, const LeagueField& f, int row, const char* text) {
+    switch (f.kind) {
+    case Kind::Name: copyText(league.name, text); break;
+    case Kind::ProLeague: break;
+    case Kind::Date: {
+        char date[kDateTextSize];
+        copyText(date, text);
+        weekStart(date);
+        copyText(dateOf(league, f.which), date, kDateTextSize);
         showValue(w, league, f, row);
         windowShow(w);
         break;
     }
-    case Kind::Date: {
-        char* date = dateOf(league, f.which);
-        char edit[kDateTextSize];
-        copyText(edit, date, sizeof edit);
-        key = dateField(w, edit, f.mask, key::F1);
-        if (!keyDiscardsEdit(key)) {
-            weekStart(edit);
-            copyText(date, edit, kDateTextSize);
-            showValue(w, league, f, row);
-            windowShow(w);
-        }
-        break;
-    }
-    case Kind::Dollars: {
-        char edit[11];
-        realToText(league.dollarsPerUnit, edit, 2);
-        key = decimalField(w, edit, kDollarEntryMask, key::F1);
-        if (!keyDiscardsEdit(key)) league.dollarsPerUnit = textToReal(edit);
-        break;
-    }
+    case Kind::Dollars: league.dollarsPerUnit = textToReal(text); break;
     case Kind::Units:
     case Kind::Players: {
-        int16_t& value = f.kind == Kind::Units ? league.*kUnits[f.which]
-                                               : league.playersPerPosition[f.which];
-        const int width = textLength(f.mask);
-        char before[8], edit[8];
-        countDigits(value, width, before, sizeof before);
-        copyText(edit, before);
-        key = numberField(w, edit, f.mask, key::F1);
-        if (!keyDiscardsEdit(key) && compareText(edit, before) != 0) value = textToInt(edit);
+        char before[kCountTextSize];
+        countDigits(countField(league, f), textLength(f.mask), before, sizeof before);
+        if (compareText(text, before) != 0) countField(league, f) = int16_t(textToInt(text));
         break;
     }
-    case Kind::Flag: {
-        char edit[2] = {league.categoryFlags[f.which], 0};
-        key = yesNoField(w, edit, f.mask, key::F1);
-        if (!keyDiscardsEdit(key) && (edit[0] == 'Y' || edit[0] == 'N'))
-            league.categoryFlags[f.which] = edit[0];
+    case Kind::Flag:
+        if (text[0] == 'Y' || text[0] == 'N') league.categoryFlags[f.which] = text[0];
         break;
     }
-    }
-    return key;
 }
 
-void drawScreen(int screen, LeagueSettings& league, const char* title) {
-    Window* w = standardWindow(formWindow);
-    const LeagueScreen& s = kScreens[screen];
-    prepareCentredWindow(formWindow, s.count + 6, title);
-    writeCentred(w, 1, kSubtitles[screen]);
-    for (int i = 0; i < s.count; ++i) {
-        windowGoto(w, kPromptColumn, kFirstFieldRow + i);
-        windowPrint(w, s.fields[i].prompt);
-        showValue(w, league, s.fields[i], kFirstFieldRow + i);
+FieldKind formKind(Kind kind) {
+    switch (kind) {
+    case Kind::Name: return FieldKind::Text;
+    case Kind::ProLeague: return FieldKind::Pick;
+    case Kind::Date: return FieldKind::Date;
+    case Kind::Dollars: return FieldKind::Decimal;
+    case Kind::Units:
+    case Kind::Players: return FieldKind::Number;
+    case Kind::Flag: return FieldKind::YesNo;
     }
-    windowShow(w);
+    return FieldKind::Text;
 }
 
 // Run the four screens from the first: Up from a screen's first field goes
@@ -354,31 +343,36 @@ int editLeagueScreen(int screen, LeagueSettings& league, const char* title) {
     Window* w = standardWindow(formWindow);
     if (w == nullptr || screen < 0 || screen >= kLeagueScreenCount) return key::Esc;
     const LeagueScreen& s = kScreens[screen];
-    drawScreen(screen, league, title);
-    const uint16_t cursor = w->flags & WIN_CURSOR_BITS;
-    windowSetCursor(w, WIN_CURSOR_BLOCK);
-
-    int field = 0;
-    int key = 13;
-    for (;;) {
-        key = editValue(w, league, s.fields[field], kFirstFieldRow + field);
-        if (key == key::Esc || key == key::AltX) break;
-        if (key == key::F1) {
-            showFormHelp(kLeagueHelpTopic);
-        } else if (key == key::F2) {
-            showFormCalendar();
-        } else if (key == key::Up) {
-            if (field > 0)
-                --field;
-            else if (s.upLeaves)
-                break;
-        } else if (++field == s.count) {
-            break;
-        }
+    FormField fields[kMostFields];
+    for (int i = 0; i < s.count; ++i) {
+        const LeagueField& f = s.fields[i];
+        fields[i] = {f.prompt, kFirstFieldRow + i, f.mask, formKind(f.kind)};
+        if (f.kind == Kind::Dollars) fields[i].editMask = kDollarEntryMask;
     }
-    windowSetCursor(w, cursor);
+    auto row = [](int i) { return kFirstFieldRow + i; };
+    Form form;
+    form.window = w;
+    form.fields = fields;
+    form.count = s.count;
+    form.labelColumn = kPromptColumn;
+    form.valueColumn = kValueColumn;
+    form.helpTopic = kLeagueHelpTopic;
+    form.upLeaves = s.upLeaves;
+    form.hooks.load = [&](int i, char* text, std::size_t) { loadValue(league, s.fields[i], text); };
+    form.hooks.store = [&](int i, const char* text) { storeValue(w, league, s.fields[i], row(i), text); };
+    form.hooks.show = [&](int i) { showValue(w, league, s.fields[i], row(i)); };
+    form.hooks.pick = [&](int) {
+        int chosen = league.proLeague;
+        const int key = pickLeagueChoice(kLeagueHelpTopic, 1, chosen);
+        if (key == key::Enter) league.proLeague = int16_t(chosen);
+        return key;
+    };
+
+    prepareCentredWindow(formWindow, s.count + 6, title);
+    writeCentred(w, 1, kSubtitles[screen]);
+    drawForm(form);
     windowShow(w);
-    return key;
+    return runForm(form);
 }
 
 int editLeagueMain(LeagueSettings& league, const char* title) {

@@ -1,14 +1,13 @@
 // Professional team maintenance: the menu, the form and its two actions.
 #include "league/pro_team_screens.h"
 
-#include "league/form_keys.h"
 #include "league/league_field.h"
 #include "shell/action_menu.h"
 #include "pick/pick_list.h"
 #include "shell/standard_windows.h"
 #include "store/league_files.h"
 #include "ui/alert.h"
-#include "ui/fields.h"
+#include "ui/form.h"
 #include "ui/text.h"
 #include "ui/window.h"
 
@@ -41,13 +40,9 @@ const char* const kSaveChangeFailed = "[File problems saving changed Professiona
 // --------------------------------------------------------------- form
 constexpr int kPromptColumn = 1;
 constexpr int kValueColumn = 23;
-constexpr int kCityRow = 1;
-constexpr int kNicknameRow = 2;
-constexpr int kLeagueRow = 3;
+constexpr int kLeagueField = 2;
 constexpr int kFormRows = 3;
 const char* const kTextMask = "____________________";
-const char* const kPrompts[kFormRows] = {"Team's city:", "Nick name:", "League:"};
-const char* const kMasks[kFormRows] = {kTextMask, kTextMask, kLeagueFieldMask};
 
 Window* form() { return standardWindow(formWindow); }
 
@@ -59,14 +54,6 @@ void setNumber(ProTeam& team, int number) {
 }
 
 int leagueIndex(const ProTeam& team) { return team.league[0] == '1' ? 1 : 0; }
-
-void writeTrimmed(Window* w, int row, const char* text) {
-    char shown[21];
-    copyText(shown, text);
-    trimRight(shown);
-    windowGoto(w, kValueColumn, row);
-    windowPrint(w, shown);
-}
 
 // The number of the next club, or -1 (the alert already shown) when none
 // may be added.
@@ -98,71 +85,40 @@ int16_t proTeamMenu() {
     return runActionMenu(menu);
 }
 
-void drawProfessionalTeamForm(const char* title, int rows, bool prompts) {
-    Window* w = form();
-    if (w == nullptr) return;
-    prepareCentredWindow(formWindow, rows + 4, title);
-    if (!prompts) return;
-    for (int i = 0; i < kFormRows; ++i) {
-        windowGoto(w, kPromptColumn, i + 1);
-        windowPrint(w, kPrompts[i]);
-        windowGoto(w, kValueColumn, i + 1);
-        windowPrint(w, kMasks[i]);
-    }
-}
-
-void showProfessionalTeam(const ProTeam& team) {
-    Window* w = form();
-    if (w == nullptr) return;
-    writeTrimmed(w, kCityRow, team.city);
-    writeTrimmed(w, kNicknameRow, team.nickname);
-    showLeagueField(w, kValueColumn, kLeagueRow, leagueIndex(team), 0);
-    windowShow(w);
-}
-
 int editProfessionalTeam(ProTeam& team, const char* title) {
     Window* w = form();
     if (w == nullptr) return key::Esc;
-    drawProfessionalTeamForm(title, kFormRows, true);
-    showProfessionalTeam(team);
-    const uint16_t cursor = w->flags & WIN_CURSOR_BITS;
-    windowSetCursor(w, WIN_CURSOR_BLOCK);
-
-    int field = kCityRow;
-    int key = 13;
-    for (;;) {
-        if (field == kCityRow || field == kNicknameRow) {
-            char* stored = field == kCityRow ? team.city : team.nickname;
-            char edit[21];
-            copyText(edit, stored);
-            windowGoto(w, kValueColumn, field);
-            key = textField(w, edit, kTextMask, key::F1);
-            if (!keyDiscardsEdit(key)) copyText(stored, edit, sizeof team.city);
-        } else {
-            int league = leagueIndex(team);
-            key = pickLeagueField(w, kValueColumn, kLeagueRow, kHelpTopic, 0, league);
-            if (key == key::AltX) break;  // the whole form is left at once
-            if (key == 13) {
-                team.league[0] = char('0' + league);
-                team.league[1] = 0;
-            }
-            showLeagueField(w, kValueColumn, kLeagueRow, leagueIndex(team), 0);
-            windowShow(w);
+    const FormField fields[kFormRows] = {
+        {"Team's city:", 1, kTextMask, FieldKind::Text, team.city, sizeof team.city},
+        {"Nick name:", 2, kTextMask, FieldKind::Text, team.nickname, sizeof team.nickname},
+        {"League:", 3, kLeagueFieldMask, FieldKind::Pick},
+    };
+    Form f;
+    f.window = w;
+    f.fields = fields;
+    f.count = kFormRows;
+    f.labelColumn = kPromptColumn;
+    f.valueColumn = kValueColumn;
+    f.helpTopic = kHelpTopic;
+    f.hooks.show = [&](int i) {
+        if (i == kLeagueField)
+            showLeagueField(w, kValueColumn, fields[i].row, leagueIndex(team), 0);
+        else
+            showPlainFormField(f, i);
+    };
+    f.hooks.pick = [&](int) {
+        int league = leagueIndex(team);
+        const int key = pickLeagueChoice(kHelpTopic, 0, league);
+        if (key == key::Enter) {
+            team.league[0] = char('0' + league);
+            team.league[1] = 0;
         }
-        if (key == key::Esc || key == key::AltX) break;
-        if (key == key::F1) {
-            showFormHelp(kHelpTopic);
-        } else if (key == key::F2) {
-            showFormCalendar();
-        } else if (key == key::Up) {
-            if (field > kCityRow) --field;
-        } else if (++field > kLeagueRow) {
-            break;
-        }
-    }
-    windowSetCursor(w, cursor);
+        return key;
+    };
+    prepareCentredWindow(formWindow, kFormRows + 4, title);
+    drawForm(f);
     windowShow(w);
-    return key;
+    return runForm(f);
 }
 
 void addProfessionalTeam() {
@@ -187,7 +143,7 @@ void addProfessionalTeam() {
 void changeProfessionalTeam() {
     Window* w = form();
     if (w == nullptr) return;
-    drawProfessionalTeamForm(kChangeTitle, 1, false);
+    prepareCentredWindow(formWindow, 5, kChangeTitle);
     writeCentred(w, 1, kTeamToChange);
     windowShow(w);
 

@@ -23,11 +23,3 @@ void addProfessionalTeam();
 // league list). Returns 27 or 173 when the user left early, else the key
 // that left the last field.
 int editProfessionalTeam(ProTeam& team, const char* title);
-
-// formWindow for a form of `rows` rows: height rows + 4 at row
-// (25 - height) / 2 - 1 (at least 1), the title on the top frame row and,
-// with `prompts`, the three prompts and masks. The window is not shown.
-void drawProfessionalTeamForm(const char* title, int rows, bool prompts);
-
-// Write the team's values over the masks and show the window.
-void showProfessionalTeam(const ProTeam& team);

@@ -80,10 +80,13 @@ void highlightField(Window* window, int column, int row, int width, bool on) {
 }
 
 void showFormField(const Form& form, int field) {
-    if (form.hooks.show) {
+    if (form.hooks.show)
         form.hooks.show(field);
-        return;
-    }
+    else
+        showPlainFormField(form, field);
+}
+
+void showPlainFormField(const Form& form, int field) {
     const FormField& f = form.fields[field];
     windowGoto(form.window, form.valueColumn, f.row);
     windowPrint(form.window, f.mask);

@@ -77,6 +77,8 @@ struct Form {
 void drawForm(const Form& form);
 // Draw one field's value (through the show hook when there is one).
 void showFormField(const Form& form, int field);
+// The plain drawing: the mask, then the target without trailing blanks.
+void showPlainFormField(const Form& form, int field);
 
 // Run the form from field `first`; returns the key that ended it.
 int runForm(const Form& form, int first = 0);
