@@ -224,13 +224,14 @@ int16_t& countField(LeagueSettings& league, const LeagueField& f) {
     return f.kind == Kind::Units ? league.*kUnits[f.which] : league.playersPerPosition[f.which];
 }
 
+constexpr std::size_t kNameTextSize = 21;  // the mask's 20 places
 constexpr std::size_t kDollarTextSize = 11;
 constexpr std::size_t kCountTextSize = 8;
 
 // The edit text of a field, loaded from the league at each visit.
 void loadValue(LeagueSettings& league, const LeagueField& f, char* text) {
     switch (f.kind) {
-    case Kind::Name: copyText(text, league.name, sizeof league.name); break;
+    case Kind::Name: copyText(text, league.name, kNameTextSize); break;
     case Kind::ProLeague: break;
     case Kind::Date: copyText(text, dateOf(league, f.which), kDateTextSize); break;
     case Kind::Dollars: realToText(league.dollarsPerUnit, text, 2, kDollarTextSize); break;
