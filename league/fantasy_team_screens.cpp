@@ -4,14 +4,13 @@
 #include <cstddef>
 
 #include "db/record_file.h"
-#include "league/form_keys.h"
 #include "shell/action_menu.h"
 #include "pick/pick_list.h"
 #include "shell/environment.h"
 #include "shell/standard_windows.h"
 #include "store/league_files.h"
 #include "ui/alert.h"
-#include "ui/fields.h"
+#include "ui/form.h"
 #include "ui/text.h"
 #include "ui/window.h"
 #include "update/player_maintenance.h"
@@ -52,14 +51,12 @@ const char* const kAreYouSure =
     "[Are you absolutely sure|you want to DESTROY your Fantasy Team(s)!][No|Yes]";
 
 // --------------------------------------------------------------- form
-enum class Kind { Text, Zip, Phone };
-
 // One row of the form: its prompt, its mask, how it is edited and where
 // its value lives in the record (with the size of that text).
 struct TeamField {
     const char* prompt;
     const char* mask;
-    Kind kind;
+    FieldKind kind;
     char* (*value)(FantasyTeam&);
     std::size_t size;
 };
@@ -67,25 +64,25 @@ struct TeamField {
 const char* const kTextMask = "____________________";
 
 const TeamField kFields[] = {
-    {"Team name:", kTextMask, Kind::Text, [](FantasyTeam& t) { return t.name; }, 21},
-    {"Team name:", kTextMask, Kind::Text, [](FantasyTeam& t) { return t.name2; }, 21},
-    {"Owner's name:", kTextMask, Kind::Text, [](FantasyTeam& t) { return t.owner; }, 21},
-    {"Owner's name:", kTextMask, Kind::Text, [](FantasyTeam& t) { return t.owner2; }, 21},
-    {"Address:", kTextMask, Kind::Text, [](FantasyTeam& t) { return t.address; }, 21},
-    {"Address:", kTextMask, Kind::Text, [](FantasyTeam& t) { return t.address2; }, 21},
-    {"City:", kTextMask, Kind::Text, [](FantasyTeam& t) { return t.city; }, 21},
-    {"State:", "__", Kind::Text, [](FantasyTeam& t) { return t.state; }, 3},
-    {"Zipcode:", "_____-____", Kind::Zip, [](FantasyTeam& t) { return t.zip; }, 10},
-    {"Telephone:", "(___)___-____", Kind::Phone, [](FantasyTeam& t) { return t.phone; }, 11},
+    {"Team name:", kTextMask, FieldKind::Text, [](FantasyTeam& t) { return t.name; }, 21},
+    {"Team name:", kTextMask, FieldKind::Text, [](FantasyTeam& t) { return t.name2; }, 21},
+    {"Owner's name:", kTextMask, FieldKind::Text, [](FantasyTeam& t) { return t.owner; }, 21},
+    {"Owner's name:", kTextMask, FieldKind::Text, [](FantasyTeam& t) { return t.owner2; }, 21},
+    {"Address:", kTextMask, FieldKind::Text, [](FantasyTeam& t) { return t.address; }, 21},
+    {"Address:", kTextMask, FieldKind::Text, [](FantasyTeam& t) { return t.address2; }, 21},
+    {"City:", kTextMask, FieldKind::Text, [](FantasyTeam& t) { return t.city; }, 21},
+    {"State:", "__", FieldKind::Text, [](FantasyTeam& t) { return t.state; }, 3},
+    {"Zipcode:", "_____-____", FieldKind::Zip, [](FantasyTeam& t) { return t.zip; }, 10},
+    {"Telephone:", "(___)___-____", FieldKind::Phone, [](FantasyTeam& t) { return t.phone; }, 11},
 };
 constexpr int kFormRows = 10;
 static_assert(sizeof kFields / sizeof kFields[0] == kFormRows);
 
 constexpr int kPromptColumn = 1;
 constexpr int kValueColumn = 23;
-// Up never goes above this row: the first team-name line is edited only
+// Up never goes above this field: the first team-name line is edited only
 // when the form opens.
-constexpr int kFirstRevisitedRow = 2;
+constexpr int kFirstRevisitedField = 1;
 
 // The module's state: the salary cap of the league, kept by the menu for
 // the add action.
@@ -110,23 +107,6 @@ int textWidth(const char* text) {
     int n = 0;
     while (text[n] != 0) ++n;
     return n;
-}
-
-// Edit row `row` (1-10) of the form; returns the key that ended it.
-int editRow(Window* w, FantasyTeam& team, int row) {
-    const TeamField& f = kFields[row - 1];
-    char* stored = f.value(team);
-    char edit[21];
-    copyText(edit, stored, f.size);
-    windowGoto(w, kValueColumn, row);
-    int key = 13;
-    switch (f.kind) {
-    case Kind::Text: key = textField(w, edit, f.mask, key::F1); break;
-    case Kind::Zip: key = zipField(w, edit, f.mask, key::F1); break;
-    case Kind::Phone: key = phoneField(w, edit, f.mask, key::F1); break;
-    }
-    if (!keyDiscardsEdit(key)) copyText(stored, edit, f.size);
-    return key;
 }
 
 // The number of records in flteams.db, or -1 when it cannot be counted.
@@ -219,27 +199,20 @@ int editTeam(FantasyTeam& team, const char* title) {
     if (w == nullptr) return key::Esc;
     drawTeamForm(title, kFormRows, true);
     showTeam(team);
-    const uint16_t cursor = w->flags & WIN_CURSOR_BITS;
-    windowSetCursor(w, WIN_CURSOR_BLOCK);
-
-    int row = 1;
-    int key = 13;
-    while (row <= kFormRows) {
-        key = editRow(w, team, row);
-        if (key == key::Esc || key == key::AltX) break;
-        if (key == key::F1) {
-            showFormHelp(kTeamHelpTopic);
-        } else if (key == key::F2) {
-            showFormCalendar();
-        } else if (key == key::Up) {
-            row = row - 1 < kFirstRevisitedRow ? kFirstRevisitedRow : row - 1;
-        } else {
-            ++row;
-        }
+    FormField fields[kFormRows];
+    for (int i = 0; i < kFormRows; ++i) {
+        const TeamField& f = kFields[i];
+        fields[i] = {f.prompt, i + 1, f.mask, f.kind, f.value(team), f.size};
     }
-    windowSetCursor(w, cursor);
-    windowShow(w);
-    return key;
+    Form teamForm;
+    teamForm.window = w;
+    teamForm.fields = fields;
+    teamForm.count = kFormRows;
+    teamForm.labelColumn = kPromptColumn;
+    teamForm.valueColumn = kValueColumn;
+    teamForm.helpTopic = kTeamHelpTopic;
+    teamForm.upStop = kFirstRevisitedField;
+    return runForm(teamForm);
 }
 
 void addTeam(int16_t salaryCap) {
