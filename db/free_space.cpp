@@ -84,11 +84,8 @@ int findRoom(FreeSpace& space, int dataLength, long& position, int& blockLength)
         // file) must never hand out space that holds a record.
         if (candidate && (b < 1 || b > kMaxBlock || p < space.areaStart)) candidate = false;
         if (candidate && b >= dataLength) {
-            std::uint8_t word[2];
-            long got;
-            if (readAt(space.handle, p, word, 2, got) != 1 || got != 2 ||
-                std::int16_t(word[0] | word[1] << 8) != -b)
-                candidate = false;
+            int word = 0;
+            if (readLengthWord(space.handle, p, word) != 1 || word != -b) candidate = false;
         }
         if (candidate && b >= dataLength) {
             // A spare part too small to be a record, or too small to be a

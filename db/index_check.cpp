@@ -61,6 +61,10 @@ struct Checker {
         Slots s = slotsOf(pg, leaf);
         int n = countOf(pg);
         if (leaf && n < 1) return bad("empty leaf", page);
+        // A removal that leaves the root with one child makes that child
+        // the root; an internal root with a single child is a page left
+        // under its minimum.
+        if (!leaf && depth == 0 && n < 1) return bad("internal root with a single child", page);
         // Key area: packed against the end, shared exactly where equal.
         int expect = P;
         for (int i = n - 1; i >= 0; --i) {
@@ -132,9 +136,9 @@ struct Checker {
             if (seen[page]) return bad("free page in use or listed twice", page);
             seen[page] = 1;
             if (!readPage(page)) return false;
-            if (get32(copy.data()) != 0) return bad("free page not marked", page);
+            if (le::load32(copy.data()) != 0) return bad("free page not marked", page);
             ++result.freePages;
-            page = get32(copy.data() + 4);
+            page = le::load32(copy.data() + 4);
         }
         for (uint32_t p = 1; p <= f->header.lastPage; ++p)
             if (!seen[p]) return bad("page neither in the tree nor free", p);

@@ -5,6 +5,8 @@
 //     against the page end in entry order with nothing but zeros between the
 //     slots and the key area, equal neighbouring keys sharing their bytes
 //     and only those, entries in ascending (key, reference) order;
+//   - no page under its minimum: every leaf holds an entry, an internal
+//     root links at least two children;
 //   - all leaves at one depth; internal pages above them; each separator is
 //     the smallest pair of its child's subtree and every pair of a subtree
 //     lies between its separator and the next one;

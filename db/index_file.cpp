@@ -54,7 +54,7 @@ bool checkCursor(const IndexCursor* cursor) {
 
 bool pageSound(const uint8_t* page, int P, uint32_t lastPage, const Order& order) {
     uint8_t* pg = const_cast<uint8_t*>(page);
-    uint32_t first = get32(pg);
+    uint32_t first = le::load32(pg);
     bool leaf = first == kLeafMark;
     if (!leaf && (first == 0 || first > lastPage)) return false;
     if (prevOf(pg) > lastPage || nextOf(pg) > lastPage) return false;
@@ -172,15 +172,15 @@ bool writeHeader(IndexFile* f, int location) {
     uint8_t* pg = PageFile::newPage(f->pages, 0);
     if (!pg) return failAt(location, idx::NewPageFailed), false;
     IndexHeader& h = f->header;
-    put16(pg + hPageSize, uint16_t(h.pageSize));
-    put32(pg + hRoot, h.root);
-    put32(pg + hLastPage, h.lastPage);
-    put32(pg + hFirstLeaf, h.firstLeaf);
-    put32(pg + hLastLeaf, h.lastLeaf);
-    put32(pg + hFreeList, h.freeList);
-    put16(pg + hHeight, uint16_t(h.height));
+    le::store16(pg + hPageSize, uint16_t(h.pageSize));
+    le::store32(pg + hRoot, h.root);
+    le::store32(pg + hLastPage, h.lastPage);
+    le::store32(pg + hFirstLeaf, h.firstLeaf);
+    le::store32(pg + hLastLeaf, h.lastLeaf);
+    le::store32(pg + hFreeList, h.freeList);
+    le::store16(pg + hHeight, uint16_t(h.height));
     h.checkWord = checkWordOf(pg);
-    put16(pg + hCheckWord, h.checkWord);
+    le::store16(pg + hCheckWord, h.checkWord);
     if (PageFile::releaseChanged(f->pages, pg, false) < 0)
         return failAt(location, idx::WriteFailed), false;
     return true;
@@ -455,7 +455,7 @@ IndexCursor* IndexFile::create(const char* path, KeyCompare compare, int P, cons
     int handle = engine_file::createNew(path);
     if (handle < 0) return failAt(1, idx::CreateFailed), nullptr;
     uint8_t size[2];
-    put16(size, uint16_t(P));
+    le::store16(size, uint16_t(P));
     bool written = engine_file::write(handle, size, 2) == 2;
     if (engine_file::close(handle) != 0) written = false;
     if (!written) return failAt(1, idx::WriteFailed), nullptr;
@@ -478,9 +478,9 @@ IndexCursor* IndexFile::create(const char* path, KeyCompare compare, int P, cons
     uint8_t* pg = PageFile::newPage(f->pages, 0);
     bool ok = pg != nullptr;
     if (ok) {
-        put16(pg, uint16_t(P));
+        le::store16(pg, uint16_t(P));
         f->header.checkWord = checkWordOf(pg);
-        put16(pg + hCheckWord, f->header.checkWord);
+        le::store16(pg + hCheckWord, f->header.checkWord);
         ok = PageFile::releaseChanged(f->pages, pg, true) > 0;
     }
     if (!ok) {
@@ -526,14 +526,14 @@ IndexCursor* IndexFile::open(const char* path, KeyCompare compare, const void* c
         reason = f->pages->pageSize() >= kHeaderUsed ? idx::ReadFailed : idx::TreeDamaged;
     } else {
         IndexHeader& h = f->header;
-        h.pageSize = get16(pg + hPageSize);
-        h.root = get32(pg + hRoot);
-        h.lastPage = get32(pg + hLastPage);
-        h.firstLeaf = get32(pg + hFirstLeaf);
-        h.lastLeaf = get32(pg + hLastLeaf);
-        h.freeList = get32(pg + hFreeList);
-        h.height = get16(pg + hHeight);
-        h.checkWord = get16(pg + hCheckWord);
+        h.pageSize = le::load16(pg + hPageSize);
+        h.root = le::load32(pg + hRoot);
+        h.lastPage = le::load32(pg + hLastPage);
+        h.firstLeaf = le::load32(pg + hFirstLeaf);
+        h.lastLeaf = le::load32(pg + hLastLeaf);
+        h.freeList = le::load32(pg + hFreeList);
+        h.height = le::load16(pg + hHeight);
+        h.checkWord = le::load16(pg + hCheckWord);
         if (checkWordOf(pg) != h.checkWord) reason = idx::BadCheckWord;
         else if (!headerSound(h)) reason = idx::TreeDamaged;
         PageFile::releaseUnchanged(f->pages, pg);

@@ -46,6 +46,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "db/little_endian.h"
+
 namespace db::ixf {
 
 constexpr int kHeaderUsed = 26;
@@ -55,52 +57,37 @@ constexpr int kInternalSlot = 12;
 constexpr int kMinPageSize = 38;
 constexpr uint32_t kLeafMark = 0xFFFFFFFFu;
 
-inline uint16_t get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-inline uint32_t get32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-inline void put16(uint8_t* p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-inline void put32(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
-}
-
 // Header page.
 constexpr int hPageSize = 0, hRoot = 2, hLastPage = 6, hFirstLeaf = 10, hLastLeaf = 14,
               hFreeList = 18, hHeight = 22, hCheckWord = 24;
 inline uint16_t checkWordOf(const uint8_t* header) {
     uint16_t x = 0;
-    for (int i = 0; i < 24; i += 2) x ^= get16(header + i);
+    for (int i = 0; i < 24; i += 2) x ^= le::load16(header + i);
     return x;
 }
 
 // Tree pages.
 constexpr int pFirst = 0, pPrev = 4, pNext = 8, pCount = 12, pKeyStart = 14;
-inline bool isLeaf(const uint8_t* pg) { return get32(pg + pFirst) == kLeafMark; }
-inline uint32_t leftmost(const uint8_t* pg) { return get32(pg + pFirst); }
-inline uint32_t prevOf(const uint8_t* pg) { return get32(pg + pPrev); }
-inline uint32_t nextOf(const uint8_t* pg) { return get32(pg + pNext); }
-inline int countOf(const uint8_t* pg) { return int16_t(get16(pg + pCount)); }
-inline int keyStartOf(const uint8_t* pg) { return get16(pg + pKeyStart); }
-inline void setPrev(uint8_t* pg, uint32_t v) { put32(pg + pPrev, v); }
-inline void setNext(uint8_t* pg, uint32_t v) { put32(pg + pNext, v); }
-inline void setCount(uint8_t* pg, int n) { put16(pg + pCount, uint16_t(int16_t(n))); }
-inline void setKeyStart(uint8_t* pg, int v) { put16(pg + pKeyStart, uint16_t(v)); }
+inline bool isLeaf(const uint8_t* pg) { return le::load32(pg + pFirst) == kLeafMark; }
+inline uint32_t leftmost(const uint8_t* pg) { return le::load32(pg + pFirst); }
+inline uint32_t prevOf(const uint8_t* pg) { return le::load32(pg + pPrev); }
+inline uint32_t nextOf(const uint8_t* pg) { return le::load32(pg + pNext); }
+inline int countOf(const uint8_t* pg) { return int16_t(le::load16(pg + pCount)); }
+inline int keyStartOf(const uint8_t* pg) { return le::load16(pg + pKeyStart); }
+inline void setPrev(uint8_t* pg, uint32_t v) { le::store32(pg + pPrev, v); }
+inline void setNext(uint8_t* pg, uint32_t v) { le::store32(pg + pNext, v); }
+inline void setCount(uint8_t* pg, int n) { le::store16(pg + pCount, uint16_t(int16_t(n))); }
+inline void setKeyStart(uint8_t* pg, int v) { le::store16(pg + pKeyStart, uint16_t(v)); }
 inline int slotSize(bool leaf) { return leaf ? kLeafSlot : kInternalSlot; }
 
 struct Slots {
     uint8_t* page;
     int size;  // 8 or 12
     uint8_t* at(int i) const { return page + kPageHead + i * size; }
-    int keyOffset(int i) const { return get16(at(i)); }
-    int keyLength(int i) const { return get16(at(i) + 2); }
-    int32_t ref(int i) const { return int32_t(get32(at(i) + 4)); }
-    uint32_t child(int i) const { return get32(at(i) + 8); }
+    int keyOffset(int i) const { return le::load16(at(i)); }
+    int keyLength(int i) const { return le::load16(at(i) + 2); }
+    int32_t ref(int i) const { return int32_t(le::load32(at(i) + 4)); }
+    uint32_t child(int i) const { return le::load32(at(i) + 8); }
     const uint8_t* key(int i) const { return page + keyOffset(i); }
     bool shares(int i, int j) const {
         return keyOffset(i) == keyOffset(j) && keyLength(i) == keyLength(j);
@@ -135,7 +122,7 @@ inline void insertEntry(uint8_t* pg, int pageSize, int i, const uint8_t* key, in
         int start = keyStartOf(pg);
         if (length > 0) {
             std::memmove(pg + start - length, pg + start, size_t(place - start));
-            for (int j = 0; j < i; ++j) put16(s.at(j), uint16_t(s.keyOffset(j) - length));
+            for (int j = 0; j < i; ++j) le::store16(s.at(j), uint16_t(s.keyOffset(j) - length));
             std::memcpy(pg + place - length, key, size_t(length));
         }
         setKeyStart(pg, start - length);
@@ -143,10 +130,10 @@ inline void insertEntry(uint8_t* pg, int pageSize, int i, const uint8_t* key, in
     }
     std::memmove(s.at(i + 1), s.at(i), size_t((n - i) * s.size));
     uint8_t* slot = s.at(i);
-    put16(slot, uint16_t(offset));
-    put16(slot + 2, uint16_t(length));
-    put32(slot + 4, uint32_t(ref));
-    if (!leaf) put32(slot + 8, child);
+    le::store16(slot, uint16_t(offset));
+    le::store16(slot + 2, uint16_t(length));
+    le::store32(slot + 4, uint32_t(ref));
+    if (!leaf) le::store32(slot + 8, child);
     setCount(pg, n + 1);
 }
 
@@ -162,7 +149,7 @@ inline void removeEntry(uint8_t* pg, int i) {
         int start = keyStartOf(pg);
         std::memmove(pg + start + length, pg + start, size_t(offset - start));
         std::memset(pg + start, 0, size_t(length));
-        for (int j = 0; j < i; ++j) put16(s.at(j), uint16_t(s.keyOffset(j) + length));
+        for (int j = 0; j < i; ++j) le::store16(s.at(j), uint16_t(s.keyOffset(j) + length));
         setKeyStart(pg, start + length);
     }
     std::memmove(s.at(i), s.at(i + 1), size_t((n - 1 - i) * s.size));

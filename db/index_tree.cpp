@@ -122,7 +122,7 @@ int chunkBytes(bool leaf, int a, int b) {
 void writeChunk(uint8_t* pg, int P, bool leaf, int a, int b, uint32_t prev, uint32_t next,
                 uint32_t dest) {
     std::memset(pg, 0, size_t(P));
-    put32(pg, leaf ? kLeafMark : work.elems[a].child);
+    le::store32(pg, leaf ? kLeafMark : work.elems[a].child);
     setPrev(pg, prev);
     setNext(pg, next);
     int first = leaf ? a : a + 1;
@@ -143,10 +143,10 @@ void writeChunk(uint8_t* pg, int P, bool leaf, int a, int b, uint32_t prev, uint
         if (spelling->len > 0) std::memcpy(pg + pos, spelling->key, size_t(spelling->len));
         for (int k = start; k <= j; ++k) {
             uint8_t* slot = s.at(k - first);
-            put16(slot, uint16_t(pos));
-            put16(slot + 2, uint16_t(work.elems[k].len));
-            put32(slot + 4, uint32_t(work.elems[k].ref));
-            if (!leaf) put32(slot + 8, work.elems[k].child);
+            le::store16(slot, uint16_t(pos));
+            le::store16(slot + 2, uint16_t(work.elems[k].len));
+            le::store32(slot + 4, uint32_t(work.elems[k].ref));
+            if (!leaf) le::store32(slot + 8, work.elems[k].child);
         }
         j = start - 1;
     }
@@ -187,8 +187,8 @@ uint8_t* allocatePage(IndexFile* f, uint32_t* page) {
     if (h.freeList) {
         uint8_t* pg = pinRaw(f, h.freeList, 23);
         if (!pg) return nullptr;
-        uint32_t next = get32(pg + 4);
-        if (get32(pg) != 0 || next > h.lastPage || next == h.freeList) {
+        uint32_t next = le::load32(pg + 4);
+        if (le::load32(pg) != 0 || next > h.lastPage || next == h.freeList) {
             unpin(f, pg, false, 23);
             failAt(23, idx::TreeDamaged);
             return nullptr;
@@ -223,7 +223,7 @@ bool releasePage(IndexFile* f, const Order& o, uint32_t page) {
     }
     int P = h.pageSize;
     std::memset(pg, 0, size_t(P));
-    put32(pg + 4, h.freeList);
+    le::store32(pg + 4, h.freeList);
     h.freeList = page;
     PageFile::setVerified(pg, false);
     if (!unpin(f, pg, true, 39)) return false;
@@ -545,7 +545,7 @@ bool restructure(IndexFile* f, const Order& o, Path& path, int level, const Elem
         uint8_t* pg = allocatePage(f, &page);
         if (!pg) return false;
         std::memset(pg, 0, size_t(P));
-        put32(pg, X);
+        le::store32(pg, X);
         setCount(pg, 0);
         setKeyStart(pg, P);
         PageFile::setVerified(pg);
@@ -705,7 +705,7 @@ int dropChild(IndexFile* f, const Order& o, uint32_t parent, int inParent) {
     if (inParent >= 0) {
         removeEntry(pg, inParent);
     } else if (n > 0) {
-        put32(pg, slotsOf(pg, false).child(0));
+        le::store32(pg, slotsOf(pg, false).child(0));
         removeEntry(pg, 0);
     } else {
         setCount(pg, -1);
@@ -852,7 +852,7 @@ int insertPair(IndexCursor* c, const uint8_t* key, int length, int32_t ref, bool
         }
         const int P = h.pageSize;
         std::memset(pg, 0, size_t(P));
-        put32(pg, kLeafMark);
+        le::store32(pg, kLeafMark);
         setKeyStart(pg, P);
         insertEntry(pg, P, 0, key, length, ref, 0, -1);
         PageFile::setVerified(pg);

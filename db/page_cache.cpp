@@ -18,6 +18,7 @@
 #include <new>
 
 #include "db/engine_file.h"
+#include "db/little_endian.h"
 
 namespace db {
 
@@ -314,7 +315,7 @@ PageFile* PageFile::open(const char* path, PageCache* cache) {
     else if (engine_file::seekTo(f->handle, 0) != 0 || engine_file::read(f->handle, size, 2) != 2)
         code = cacheerr::IoFailed;
     else {
-        f->pageSize_ = size[0] | (size[1] << 8);
+        f->pageSize_ = le::load16(size);
         if (f->pageSize_ < 2) code = cacheerr::IoFailed;
         else if (f->pageSize_ > cache->bufferSize_) code = cacheerr::PageTooLarge;
     }

@@ -23,6 +23,7 @@
 
 #include <cstring>
 
+#include "db/little_endian.h"
 #include "platform/dosfs.h"
 
 namespace db {
@@ -45,24 +46,10 @@ int fail(int16_t code) {
     return -1;
 }
 
-uint16_t get16(const uint8_t* at) { return uint16_t(at[0] | (at[1] << 8)); }
-int32_t get32(const uint8_t* at) {
-    return int32_t(uint32_t(at[0]) | (uint32_t(at[1]) << 8) | (uint32_t(at[2]) << 16) |
-                   (uint32_t(at[3]) << 24));
-}
-void put16(uint8_t* at, uint16_t v) {
-    at[0] = uint8_t(v);
-    at[1] = uint8_t(v >> 8);
-}
-void put32(uint8_t* at, int32_t value) {
-    uint32_t v = uint32_t(value);
-    for (int i = 0; i < 4; ++i) at[i] = uint8_t(v >> (8 * i));
-}
-
-void setLive(RecordFile& f, int32_t v) { put32(f.header + kLiveAt, v); }
-void setDeleted(RecordFile& f, int32_t v) { put32(f.header + kDeletedAt, v); }
-void setFirstFree(RecordFile& f, int32_t v) { put32(f.header + kFirstFreeAt, v); }
-void setSlots(RecordFile& f, int32_t v) { put32(f.header + kSlotsAt, v); }
+void setLive(RecordFile& f, int32_t v) { le::storeInt32(f.header + kLiveAt, v); }
+void setDeleted(RecordFile& f, int32_t v) { le::storeInt32(f.header + kDeletedAt, v); }
+void setFirstFree(RecordFile& f, int32_t v) { le::storeInt32(f.header + kFirstFreeAt, v); }
+void setSlots(RecordFile& f, int32_t v) { le::storeInt32(f.header + kSlotsAt, v); }
 
 int64_t slotOffset(const RecordFile& f, int32_t n) {
     return kRecordFileHeaderSize + int64_t(n - 1) * (int64_t(f.recordLength()) + 1);
@@ -127,12 +114,12 @@ int writeHeader(RecordFile& f) {
 
 }  // namespace
 
-uint16_t RecordFile::magic() const { return get16(header + kMagicAt); }
-uint16_t RecordFile::recordLength() const { return get16(header + kLengthAt); }
-int32_t RecordFile::liveCount() const { return get32(header + kLiveAt); }
-int32_t RecordFile::deletedCount() const { return get32(header + kDeletedAt); }
-int32_t RecordFile::firstFree() const { return get32(header + kFirstFreeAt); }
-int32_t RecordFile::slotCount() const { return get32(header + kSlotsAt); }
+uint16_t RecordFile::magic() const { return le::load16(header + kMagicAt); }
+uint16_t RecordFile::recordLength() const { return le::load16(header + kLengthAt); }
+int32_t RecordFile::liveCount() const { return le::loadInt32(header + kLiveAt); }
+int32_t RecordFile::deletedCount() const { return le::loadInt32(header + kDeletedAt); }
+int32_t RecordFile::firstFree() const { return le::loadInt32(header + kFirstFreeAt); }
+int32_t RecordFile::slotCount() const { return le::loadInt32(header + kSlotsAt); }
 
 int16_t RecordFile::lastError() {
     int16_t code = state.lastError;
@@ -164,8 +151,8 @@ int RecordFile::create(const char* path, uint16_t length) {
     int handle = platform::dosCreate(path);
     if (handle < 0) return fail(recerr::CreateFailed);
     uint8_t fresh[kRecordFileHeaderSize] = {};
-    put16(fresh + kMagicAt, kRecordFileMagic);
-    put16(fresh + kLengthAt, length);
+    le::store16(fresh + kMagicAt, kRecordFileMagic);
+    le::store16(fresh + kLengthAt, length);
     if (platform::dosWrite(handle, fresh, kRecordFileHeaderSize) != kRecordFileHeaderSize) {
         platform::dosClose(handle);
         platform::dosDelete(path);
@@ -181,7 +168,7 @@ int RecordFile::create(const char* path, uint16_t length) {
 int RecordFile::open(const char* path, RecordFile& file) {
     file.handle = -1;
     file.dirty = false;
-    put16(file.header + kMagicAt, kRecordFileClosed);
+    le::store16(file.header + kMagicAt, kRecordFileClosed);
     if (checkPath(path) != 0) return -1;
     int handle = platform::dosOpen(path, platform::kOpenReadWrite);
     if (handle < 0) return fail(recerr::OpenFailed);
@@ -190,7 +177,7 @@ int RecordFile::open(const char* path, RecordFile& file) {
         platform::dosClose(handle);
         return fail(recerr::ReadFailed);
     }
-    if (get16(loaded + kMagicAt) != kRecordFileMagic) {
+    if (le::load16(loaded + kMagicAt) != kRecordFileMagic) {
         platform::dosClose(handle);
         return fail(recerr::BadState);
     }
@@ -203,7 +190,7 @@ int RecordFile::close(RecordFile& file) {
     if (!file.isOpen()) return fail(recerr::BadState);
     if (file.dirty && writeHeader(file) != 0) return -1;
     if (platform::dosClose(file.handle) != 0) return fail(recerr::CloseFailed);
-    put16(file.header + kMagicAt, kRecordFileClosed);
+    le::store16(file.header + kMagicAt, kRecordFileClosed);
     file.handle = -1;
     file.dirty = false;
     return 0;
@@ -238,7 +225,7 @@ int RecordFile::addRecord(RecordFile& file, int32_t& number, const void* payload
             state.lastError = code;
             return -1;
         }
-        setFirstFree(file, get32(link));
+        setFirstFree(file, le::loadInt32(link));
         setDeleted(file, file.deletedCount() - 1);
     } else {
         int32_t slots = file.slotCount();
@@ -298,7 +285,7 @@ int RecordFile::deleteRecord(RecordFile& file, int32_t number) {
     } else {
         if (writeStatus(file, number, kDeleted) != 0) return -1;
         uint8_t link[4];
-        put32(link, file.firstFree());
+        le::storeInt32(link, file.firstFree());
         if (platform::dosWrite(file.handle, link, 4) != 4) return fail(recerr::WriteFailed);
         setFirstFree(file, number);
         setDeleted(file, file.deletedCount() + 1);

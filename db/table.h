@@ -29,16 +29,14 @@
 // each index's entry through that index's cursor), and after deleteRecord
 // every index that stood on the record is on the next entry. A record that
 // grows may move to a higher position.
+//
+// The engine's own view of a table and an index (db/table_internal.h) is
+// for the engine's modules alone.
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "db/free_space.h"
 #include "db/index_file.h"
-#include "db/table_data_file.h"
-#include "db/table_fields.h"
-#include "db/table_keys.h"
 
 namespace db {
 
@@ -80,32 +78,9 @@ constexpr int kDataFileUnknown = -59;    // the file layer cannot tell (say, a d
 constexpr int kDefaultCacheBuffers = 512;
 constexpr int kKeyBufferSize = 512;
 
-struct Table;
-
-// A record read from the data file (engine-internal).
-struct TableRecord {
-    std::vector<std::uint8_t> data;
-    int blockLength = 0;
-    std::vector<const std::uint8_t*> starts;  // one per field, into data
-    std::vector<const char*> fields;          // the same, as texts
-};
-
-struct Index {
-    // Engine-internal.
-    Index* nextIndex = nullptr;
-    int number = 0;                  // 0 for the physical index
-    std::string name;
-    IndexCursor* cursor = nullptr;   // none for the physical index
-    Table* table = nullptr;
-    std::vector<KeyField> keyFields;
-    std::vector<FieldDecl> keyDecls;
-    std::vector<std::string> specs;  // as stored in the catalogue
-    KeyLayout layout;
-    int unique = 0;                  // count of ",U" markers in the name
-    int state = -2;
-    unsigned long stateAt = 0;       // the table's change count when state was read
-    long position = 0;               // physical index: the current record
-};
+// An index of a table, as Table::index hands it out (the engine's own;
+// opaque to callers).
+struct Index;
 
 struct Table {
     // Creates the data file (replacing any old one) and the index file
@@ -130,6 +105,8 @@ struct Table {
     static int defineIndex(Table* table, const char* name, const char* const* fieldSpecs);
     static int dropIndex(Table* table, const char* name);
     static Index* index(Table* table, const char* name);
+    // The name the index was defined with (null for an unknown index).
+    static const char* indexName(Table* table, Index* index);
 
     static int first(Table* table, Index* index);
     static int next(Table* table, Index* index);
@@ -186,27 +163,8 @@ struct Table {
     static int shutdownEngine();
     static Table* openTables();  // head of the list of open tables
 
-    // Engine-internal.
-    Table* nextTable = nullptr;
-    std::string dataPath;
-    std::string indexPathName;       // always known
-    bool hasIndexFile = false;       // the index file opened
-    bool readingCatalogue = false;   // open: the indexes are not known yet
-    int handle = -1;
-    DataHeader header;
-    std::vector<FieldDecl> decls;
-    int minimumLength = 2;
-    IndexCursor* catalogue = nullptr;
-    IndexCursor* freeCursor = nullptr;
-    int indexCount = 0;
-    Index* indexes = nullptr;
-    Index* byNumber[kMaxIndexNumber + 1] = {};
-    std::vector<const char*> nameList;
-    // Counts the changes to the index file (each changing operation counts
-    // at its start and its end): an index state read while it stood still
-    // needs no new look at the cursor.
-    unsigned long changes = 1;
-    TableRecord scratch;             // reused by the read-only record operations
+protected:
+    Table() = default;
 };
 
 }  // namespace db

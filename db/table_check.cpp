@@ -9,8 +9,9 @@
 
 namespace db {
 
-std::string Table::check(Table* table) {
-    if (!tbl::tableIsOpen(table)) return "not an open table\n";
+std::string Table::check(Table* tableHandle) {
+    if (!tbl::tableIsOpen(tableHandle)) return "not an open table\n";
+    auto table = static_cast<TableState*>(tableHandle);
     std::string problems;
     auto problem = [&](const std::string& text) { problems += text + "\n"; };
 
@@ -20,11 +21,8 @@ std::string Table::check(Table* table) {
     long position = table->header.areaStart;
     TableRecord record;
     while (position + 2 <= end) {
-        std::uint8_t bytes[2];
-        long got;
-        if (readAt(table->handle, position, bytes, 2, got) != 1 || got != 2) break;
-        int word = std::int16_t(bytes[0] | bytes[1] << 8);
-        if (word == 0) break;
+        int word = 0;
+        if (readLengthWord(table->handle, position, word) != 1 || word == 0) break;
         int size = word < 0 ? -word : word;
         if (position + 2 + size > end) {
             problem("block at " + std::to_string(position) + " runs past the end of the file");

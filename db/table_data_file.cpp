@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "db/little_endian.h"
 #include "platform/dosfs.h"
 
 namespace db {
@@ -28,8 +29,9 @@ int writeDataHeader(int handle, const char* const* names) {
     // The names go first and the counts last, so that a header cut short
     // by a failed write never claims names it does not hold.
     if (writeAt(handle, 4, bytes.data() + 4, long(length)) != 1) return -1;
-    std::uint8_t counts[4] = {std::uint8_t(length), std::uint8_t(length >> 8), std::uint8_t(count),
-                              std::uint8_t(count >> 8)};
+    std::uint8_t counts[4];
+    le::store16(counts, std::uint16_t(length));
+    le::store16(counts + 2, std::uint16_t(count));
     return writeAt(handle, 0, counts, 4);
 }
 
@@ -37,8 +39,8 @@ int readDataHeader(int handle, DataHeader& header) {
     std::uint8_t counts[4];
     long got;
     if (readAt(handle, 0, counts, 4, got) != 1 || got != 4) return -1;
-    long length = counts[0] | counts[1] << 8;
-    int count = counts[2] | counts[3] << 8;
+    long length = le::load16(counts);
+    int count = le::load16(counts + 2);
     if (count == 0 || length < count) return -1;
     header.nameBlock.assign(std::size_t(length), '\0');
     if (readAt(handle, 4, header.nameBlock.data(), length, got) != 1 || got != length) return -1;
@@ -59,8 +61,17 @@ int readDataHeader(int handle, DataHeader& header) {
 }
 
 int writeLengthWord(int handle, long position, int word) {
-    std::uint8_t bytes[2] = {std::uint8_t(word), std::uint8_t(word >> 8)};
+    std::uint8_t bytes[2];
+    le::storeInt16(bytes, std::int16_t(word));
     return writeAt(handle, position, bytes, 2);
+}
+
+int readLengthWord(int handle, long position, int& word) {
+    std::uint8_t bytes[2];
+    long got;
+    if (readAt(handle, position, bytes, 2, got) != 1 || got != 2) return -1;
+    word = le::loadInt16(bytes);
+    return 1;
 }
 
 int readBlock(int handle, long position, int& word, std::vector<std::uint8_t>& data) {
@@ -69,7 +80,7 @@ int readBlock(int handle, long position, int& word, std::vector<std::uint8_t>& d
     std::uint8_t head[kFirstRead];
     long got;
     if (readAt(handle, position, head, kFirstRead, got) != 1 || got < 2) return -1;
-    word = std::int16_t(head[0] | head[1] << 8);
+    word = le::loadInt16(head);
     if (word <= 0) {
         data.clear();
         return 1;
@@ -88,19 +99,15 @@ int readBlock(int handle, long position, int& word, std::vector<std::uint8_t>& d
 int writeRecordBlock(int handle, long position, int blockLength, const std::uint8_t* data,
                      std::size_t length) {
     std::vector<std::uint8_t> bytes(length + 2);
-    bytes[0] = std::uint8_t(blockLength);
-    bytes[1] = std::uint8_t(blockLength >> 8);
+    le::storeInt16(bytes.data(), std::int16_t(blockLength));
     if (length) std::memcpy(bytes.data() + 2, data, length);
     return writeAt(handle, position, bytes.data(), long(bytes.size()));
 }
 
 int nextLiveBlock(int handle, long position, long& found) {
     for (;;) {
-        std::uint8_t bytes[2];
-        long got;
-        if (readAt(handle, position, bytes, 2, got) != 1 || got != 2) return 0;
-        int word = std::int16_t(bytes[0] | bytes[1] << 8);
-        if (word == 0) return 0;
+        int word = 0;
+        if (readLengthWord(handle, position, word) != 1 || word == 0) return 0;
         if (word > 0) {
             found = position;
             return 1;

@@ -50,6 +50,8 @@ int writeAt(int handle, long position, const void* buffer, long count);
 
 // Writes the length word `word` at `position`.
 int writeLengthWord(int handle, long position, int word);
+// Reads the length word at `position`: 1, or -1 when two bytes cannot be read.
+int readLengthWord(int handle, long position, int& word);
 
 // Reads the block at `position`: its length word into `word` and, for a
 // live block, its s bytes of data into `data`. Returns 1, or -1 when the

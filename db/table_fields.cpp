@@ -1,6 +1,9 @@
 #include "db/table_fields.h"
 
 #include <cstring>
+#include <type_traits>
+
+#include "db/little_endian.h"
 
 namespace db {
 
@@ -63,13 +66,16 @@ int splitRecord(const FieldDecl* decls, int count, const std::uint8_t* data, std
 
 namespace {
 
+// A number's stored bytes, zeros beyond the end of a key cut short.
 template <typename T>
 T readLe(const std::uint8_t* p, std::size_t length) {
     std::uint8_t bytes[sizeof(T)] = {};
     std::memcpy(bytes, p, length < sizeof(T) ? length : sizeof(T));
-    T value;
-    std::memcpy(&value, bytes, sizeof(T));  // the host is little-endian, as the files are
-    return value;
+    if constexpr (std::is_same_v<T, std::int16_t>) return le::loadInt16(bytes);
+    else if constexpr (std::is_same_v<T, std::uint16_t>) return le::load16(bytes);
+    else if constexpr (std::is_same_v<T, std::int32_t>) return le::loadInt32(bytes);
+    else if constexpr (std::is_same_v<T, float>) return le::loadFloat(bytes);
+    else return le::loadDouble(bytes);
 }
 
 template <typename T>

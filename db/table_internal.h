@@ -1,12 +1,116 @@
-// Shared by the table modules (the operations in table.cpp, the checker in
-// table_check.cpp); not for other code.
+// The engine's own view of tables and indexes, shared by the table modules:
+//   table.cpp               the engine's state, opening and closing tables
+//   table_catalogue.cpp     index definitions, the catalogue in the index file
+//   table_record_codec.cpp  record data and keys from field values, the key order
+//   table_navigation.cpp    where an index stands; first, next, seek ...
+//   table_record_ops.cpp    reading, adding, changing, deleting records
+//   table_check.cpp         the checker
+// Not for code outside the engine.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "db/free_space.h"
+#include "db/index_file.h"
 #include "db/table.h"
+#include "db/table_data_file.h"
+#include "db/table_fields.h"
+#include "db/table_keys.h"
 
-namespace db::tbl {
+namespace db {
+
+struct TableState;
+
+// A record read from the data file.
+struct TableRecord {
+    std::vector<std::uint8_t> data;
+    int blockLength = 0;
+    std::vector<const std::uint8_t*> starts;  // one per field, into data
+    std::vector<const char*> fields;          // the same, as texts
+};
+
+struct Index {
+    Index* nextIndex = nullptr;
+    int number = 0;                  // 0 for the physical index
+    std::string name;
+    IndexCursor* cursor = nullptr;   // none for the physical index
+    TableState* table = nullptr;
+    std::vector<KeyField> keyFields;
+    std::vector<FieldDecl> keyDecls;
+    std::vector<std::string> specs;  // as stored in the catalogue
+    KeyLayout layout;
+    int unique = 0;                  // count of ",U" markers in the name
+    int state = -2;
+    unsigned long stateAt = 0;       // the table's change count when state was read
+    long position = 0;               // physical index: the current record
+};
+
+// What the engine keeps of an open table; Table* handles point at these.
+struct TableState : Table {
+    TableState* nextTable = nullptr;
+    std::string dataPath;
+    std::string indexPathName;       // always known
+    bool hasIndexFile = false;       // the index file opened
+    bool readingCatalogue = false;   // open: the indexes are not known yet
+    int handle = -1;
+    DataHeader header;
+    std::vector<FieldDecl> decls;
+    int minimumLength = 2;
+    IndexCursor* catalogue = nullptr;
+    IndexCursor* freeCursor = nullptr;
+    int indexCount = 0;
+    Index* indexes = nullptr;
+    Index* byNumber[kMaxIndexNumber + 1] = {};
+    std::vector<const char*> nameList;
+    // Counts the changes to the index file (each changing operation counts
+    // at its start and its end): an index state read while it stood still
+    // needs no new look at the cursor.
+    unsigned long changes = 1;
+    TableRecord scratch;             // reused by the read-only record operations
+};
+
+namespace tbl {
+
+// ---- the engine's state (table.cpp) ----
+
+// The engine's module state: the open tables, the table error and the
+// settings the engine starts with.
+struct EngineState {
+    TableState* tables = nullptr;
+    int error = 0;
+    bool started = false;
+    bool exitRegistered = false;
+    int bufferCount = kDefaultCacheBuffers;
+    std::vector<const char*> indexNameBuffer;
+    // The index library's codes of the failure behind the last error 9,
+    // kept before any undoing calls the library again.
+    IndexError indexError;
+    bool indexErrorHeld = false;
+};
+EngineState& engine();
+
+// Keeps the index library's codes of the failure that just happened.
+void holdIndexError();
+void resetError();
+// Sets the table error; returns -1.
+int fail(int code);
+// Resets the error and checks the table (and the index, when one is
+// given, or always with needIndex): the table, or null with error 1 or 2.
+TableState* enter(Table* table, Index* index = nullptr, bool needIndex = false);
+bool tableIsOpen(Table* table);
+
+// Marks a changing operation from its start to its end.
+struct Changing {
+    explicit Changing(TableState* t) : table(t) { ++table->changes; }
+    ~Changing() { ++table->changes; }
+    Changing(const Changing&) = delete;
+    Changing& operator=(const Changing&) = delete;
+    TableState* table;
+};
+
+// ---- records and keys (table_record_codec.cpp) ----
 
 // A key built in its own storage (an update needs the old and the new key
 // at once).
@@ -15,15 +119,62 @@ struct Key {
     std::size_t length = 0;
 };
 
-bool tableIsOpen(Table* table);
+std::size_t keyCapacity();
+// The comparison function of every index file of a table (context: the
+// TableState).
+int tableCompare(const uint8_t* a, int la, const uint8_t* b, int lb, const void* context);
 // The table key order.
-int compareKeys(const Key& a, const Key& b, const Table* table);
+int compareKeys(const Key& a, const Key& b, const TableState* table);
 // Reads the record at `position`: 1, or -1 (error 7) when it cannot be read
 // or its fields do not fit its block.
-int readRecordAt(Table* table, long position, TableRecord& record);
+int readRecordAt(TableState* table, long position, TableRecord& record);
+// The record data for caller values; error 7 when a value is missing or the
+// record is longer than a length word can say.
+int encodeRecord(TableState* table, const char* const* values, std::vector<std::uint8_t>& data);
+// The key of `index` for a record's field values (one per table field).
+int recordKey(Index* index, const char* const* fieldValues, Key& key);
 // The key `index` gives a record: 1, or -1 (error 11).
 int recordKeyOf(Index* index, const TableRecord& record, Key& key);
-// A new cursor on the table's index file with the table's key order.
-IndexCursor* openIndexCursor(Table* table);
+// A search key from caller values (up to the first null pointer).
+int searchKey(Index* index, const char* const* values, Key& key);
+FreeSpace freeSpaceOf(TableState* table);
+// A free-space result as a table result (error 7 or 9).
+int freeError(int result);
+// Writes record data as a new record; its position and block length.
+int writeNewRecord(TableState* table, const std::vector<std::uint8_t>& data, long& position,
+                   int& blockLength);
 
-}  // namespace db::tbl
+// ---- indexes (table_catalogue.cpp) ----
+
+Index* physicalIndex(TableState* table);
+// Closes the index file's cursors and forgets every index.
+bool closeIndexFile(TableState* table);
+// Gives a table without index file its physical index alone.
+void usePhysicalOnly(TableState* table);
+// Opens the index file of a table whose data file is open; on failure the
+// table keeps only its physical index and the table error says why.
+void openIndexFile(TableState* table);
+// Creates an index file holding only the physical index's catalogue entry.
+int createIndexFile(TableState* table, const std::string& path, int pageSize);
+// A new cursor on the table's index file with the table's key order.
+IndexCursor* openIndexCursor(TableState* table);
+
+// ---- where an index stands (table_navigation.cpp) ----
+
+// The first byte of the key under an index's cursor, or -1.
+int cursorPrefix(Index* index);
+// An index's state follows its cursor: on one of its own entries (1), or
+// past them in either direction.
+int syncState(Index* index);
+// The state, looked up again only when the index file changed since.
+int stateOf(Index* index);
+int findPrefix(Index* index, int prefix);
+// Puts the physical index on the first live record at or after `from`.
+int physicalStep(TableState* table, Index* index, long from);
+// The position of the record the index is on: 1, or the state (-2 / -3).
+int currentPosition(Index* index, long& position);
+// Points a real index at (key, position) exactly.
+int pointAt(Index* index, const Key& key, long position);
+
+}  // namespace tbl
+}  // namespace db

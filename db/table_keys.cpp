@@ -1,7 +1,10 @@
 #include "db/table_keys.h"
 
+#include <array>
 #include <cstring>
 #include <string>
+
+#include "db/little_endian.h"
 
 namespace db {
 namespace {
@@ -76,6 +79,14 @@ std::uint8_t byteAt(const std::uint8_t* key, std::size_t length, std::size_t i) 
     return i < length ? key[i] : 0;
 }
 
+// `N` bytes of a key from byte `from`, zeros beyond its end.
+template <std::size_t N>
+std::array<std::uint8_t, N> bytesAt(const std::uint8_t* key, std::size_t length, std::size_t from) {
+    std::array<std::uint8_t, N> bytes{};
+    for (std::size_t k = 0; k < N; ++k) bytes[k] = byteAt(key, length, from + k);
+    return bytes;
+}
+
 // Fallback order for keys of an index the current table does not know
 // (only a damaged file has them): the bytes, then the length.
 int compareBytes(const std::uint8_t* a, std::size_t la, const std::uint8_t* b, std::size_t lb) {
@@ -112,16 +123,15 @@ int compareTableKeys(const std::uint8_t* a, std::size_t la, const std::uint8_t* 
         }
     }
     if (prefix == kFreeBySizePrefix) {
-        auto sa = std::int16_t(byteAt(a, la, 1) | byteAt(a, la, 2) << 8);
-        auto sb = std::int16_t(byteAt(b, lb, 1) | byteAt(b, lb, 2) << 8);
+        std::int16_t sa = le::loadInt16(bytesAt<2>(a, la, 1).data());
+        std::int16_t sb = le::loadInt16(bytesAt<2>(b, lb, 1).data());
         return sa < sb ? -1 : (sa > sb ? 1 : 0);
     }
     if (prefix == kFreeByPositionPrefix) {
-        auto ha = std::int16_t(byteAt(a, la, 3) | byteAt(a, la, 4) << 8);
-        auto hb = std::int16_t(byteAt(b, lb, 3) | byteAt(b, lb, 4) << 8);
+        auto ka = bytesAt<4>(a, la, 1), kb = bytesAt<4>(b, lb, 1);
+        std::int16_t ha = le::loadInt16(ka.data() + 2), hb = le::loadInt16(kb.data() + 2);
         if (ha != hb) return ha < hb ? -1 : 1;
-        unsigned lowA = byteAt(a, la, 1) | byteAt(a, la, 2) << 8;
-        unsigned lowB = byteAt(b, lb, 1) | byteAt(b, lb, 2) << 8;
+        unsigned lowA = le::load16(ka.data()), lowB = le::load16(kb.data());
         return unsignedCompare(lowA, lowB);
     }
 

@@ -494,7 +494,7 @@ TEST_F(TableApi, TypedFieldsOrderByTheirValues) {
     std::int16_t minus3 = -3;
     const char* key[] = {reinterpret_cast<const char*>(&minus3), nullptr};
     EXPECT_EQ(Table::seek(t, Table::index(t, "ByI"), key), 2);
-    EXPECT_EQ(t->minimumLength, 2 + 2 + 2 + 4 + 8 + 2 + 1);
+    EXPECT_EQ(dbtest::stateOf(t)->minimumLength, 2 + 2 + 2 + 4 + 8 + 2 + 1);
     EXPECT_EQ(Table::check(t), "");
 }
 

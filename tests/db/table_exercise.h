@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/table.h"
+#include "db/table_internal.h"
 
 namespace dbtest {
 

@@ -50,7 +50,7 @@ protected:
 
 TEST_F(TableFile, HeaderRecordDeletionAndReuseBytes) {
     Table* t = make();
-    EXPECT_EQ(t->minimumLength, 5);
+    EXPECT_EQ(dbtest::stateOf(t)->minimumLength, 5);
     EXPECT_EQ(bytes("t.db"), (Bytes{0x0F, 0x00, 0x03, 0x00, 'I', 'd', 0, 'N', 'a', 'm', 'e', 0, 'S',
                                     'a', 'l', 'a', 'r', 'y', 0}));
     EXPECT_EQ(add(t, "7", "Smith"), 19);

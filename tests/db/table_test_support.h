@@ -13,10 +13,14 @@
 
 #include "db/index_file.h"
 #include "db/table.h"
+#include "db/table_internal.h"
 
 namespace dbtest {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// The engine's view of an open table (the tests look behind the handle).
+inline db::TableState* stateOf(db::Table* table) { return static_cast<db::TableState*>(table); }
 
 class TableFixture : public ::testing::Test {
 protected:

@@ -201,6 +201,71 @@ TEST_F(IndexTest, UniqueKeysAreRefusedAcrossLeafBoundaries) {
     IndexCursor::close(c);
 }
 
+// Two leaves merge as soon as their entries fit below the underflow bound
+// of (3 x 512 - 48) / 4 = 372 bytes, and not one removal earlier. With
+// 8-byte keys an entry takes 16 bytes: 16 + 16 x 22 = 368 fits, 23 do not.
+TEST_F(IndexTest, TwoLeavesMergeExactlyWhenTheyFitBelowTheUnderflowBound) {
+    IndexCursor* c = IndexFile::create(path.c_str(), nullptr, 512);
+    char k[16];
+    auto keyOf = [&](int i) {
+        std::snprintf(k, sizeof k, "k%07d", i);
+        return std::string(k, 8);
+    };
+    for (int i = 0; i < 40; ++i) ASSERT_EQ(insert(c, keyOf(i), i), 1);
+    const IndexHeader& h = c->file()->header;
+    ASSERT_EQ(h.height, 2);
+    for (int i = 39; i >= 22; --i) {
+        ASSERT_EQ(remove(c, keyOf(i), i), 1) << i;
+        EXPECT_EQ(h.height, i > 22 ? 2 : 1) << i << " entries left";
+        expectSound(c);
+    }
+    IndexCursor::close(c);
+}
+
+// A file whose internal root links a single leaf: every other invariant
+// holds, but the root is under its minimum of two children.
+TEST_F(IndexTest, CheckerSeesAnInternalRootWithASingleChild) {
+    const int P = 512;
+    std::vector<uint8_t> b(size_t(P) * 3, 0);
+    auto put16 = [&](size_t at, unsigned v) {
+        b[at] = uint8_t(v);
+        b[at + 1] = uint8_t(v >> 8);
+    };
+    auto put32 = [&](size_t at, uint32_t v) {
+        put16(at, v & 0xFFFF);
+        put16(at + 2, v >> 16);
+    };
+    put16(0, P);   // page size
+    put32(2, 2);   // root: the internal page
+    put32(6, 2);   // last page
+    put32(10, 1);  // first leaf
+    put32(14, 1);  // last leaf
+    put16(22, 2);  // height
+    unsigned word = 0;
+    for (size_t i = 0; i < 24; i += 2) word ^= dbtest::le16(b, i);
+    put16(24, word);  // check word
+    const size_t leaf = P, root = 2 * P;
+    put32(leaf, 0xFFFFFFFFu);
+    put16(leaf + 12, 1);      // one entry
+    put16(leaf + 14, P - 3);  // key area start
+    put16(leaf + 16, P - 3);  // its key offset
+    put16(leaf + 18, 3);      // and length
+    put32(leaf + 20, 7);      // its reference
+    std::memcpy(b.data() + leaf + P - 3, "abc", 3);
+    put32(root, 1);           // leftmost child, no entries
+    put16(root + 14, P);
+    dbtest::writeBytes(path, b);
+    IndexCursor* c = IndexFile::open(path.c_str());
+    ASSERT_NE(c, nullptr);
+    int32_t ref = 0;
+    EXPECT_EQ(IndexCursor::find(c, "abc", 3, &ref), 2);
+    EXPECT_EQ(ref, 7);
+    IndexCheck check = checkIndexFile(c);
+    EXPECT_FALSE(check.sound);
+    EXPECT_EQ(check.problem, "internal root with a single child (page 2)");
+    IndexCursor::close(c);
+}
+
 TEST_F(IndexTest, AscendingFillThenEmptyingFreesEveryPageAndReusesTheLastFreed) {
     IndexCursor* c = IndexFile::create(path.c_str(), nullptr, 512);
     char k[4];

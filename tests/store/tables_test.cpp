@@ -125,16 +125,25 @@ TEST_F(TablesTest, AFirstStartCreatesEveryTableWithItsIndexesAndNoAlert) {
         EXPECT_TRUE(fs::is_regular_file(findFile(yearly, name))) << name;
 
     Tables& t = tables();
-    const std::vector<std::pair<db::Index*, const char*>> handles = {
-        {t.farm.id, "Id,U"},         {t.farm.mlTeam, "Ml_team"},   {t.farm.flTeam, "Fl_team"},
-        {t.player.id, "Id,U"},       {t.player.mlTeam, "Ml_team"}, {t.player.flTeam, "Fl_team"},
-        {t.player.name, "Name"},     {t.player.status, "Status"},  {t.stats.period, "Period"},
-        {t.stats.cat, "Cat"},        {t.stats.flTeam, "Fl_team"},  {t.stats.date, "Date"},
-        {t.trans.date, "Date"},      {t.trans.type, "Type"},       {t.trans.flTeam, "Fl_team"},
-        {t.trans.print, "Print"}};
-    for (const auto& [index, name] : handles) {
-        ASSERT_NE(index, nullptr) << name;
-        EXPECT_EQ(index->name, name);
+    struct Handle {
+        db::Table* table;
+        db::Index* index;
+        const char* name;
+    };
+    const std::vector<Handle> handles = {
+        {t.farm.table, t.farm.id, "Id,U"},          {t.farm.table, t.farm.mlTeam, "Ml_team"},
+        {t.farm.table, t.farm.flTeam, "Fl_team"},   {t.player.table, t.player.id, "Id,U"},
+        {t.player.table, t.player.mlTeam, "Ml_team"}, {t.player.table, t.player.flTeam, "Fl_team"},
+        {t.player.table, t.player.name, "Name"},    {t.player.table, t.player.status, "Status"},
+        {t.stats.table, t.stats.period, "Period"},  {t.stats.table, t.stats.cat, "Cat"},
+        {t.stats.table, t.stats.flTeam, "Fl_team"}, {t.stats.table, t.stats.date, "Date"},
+        {t.trans.table, t.trans.date, "Date"},      {t.trans.table, t.trans.type, "Type"},
+        {t.trans.table, t.trans.flTeam, "Fl_team"}, {t.trans.table, t.trans.print, "Print"}};
+    for (const Handle& h : handles) {
+        ASSERT_NE(h.index, nullptr) << h.name;
+        const char* name = db::Table::indexName(h.table, h.index);
+        ASSERT_NE(name, nullptr) << h.name;
+        EXPECT_STREQ(name, h.name);
     }
     // The player "Name" index is over Ml_team, Ml_pos, Name.
     std::string spec;

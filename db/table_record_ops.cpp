@@ -1,0 +1,238 @@
+// The record operations: reading the current record, adding, changing and
+// deleting records with every index kept in step.
+#include <cstring>
+
+#include "db/table_internal.h"
+
+namespace db {
+
+using namespace tbl;
+
+int Table::readFields(Table* tableHandle, Index* index, char* const* buffers, const int* sizes) {
+    TableState* table = enter(tableHandle, index, true);
+    if (table == nullptr) return -1;
+    long position = 0;
+    int state = currentPosition(index, position);
+    if (state != 1) return state;
+    TableRecord& record = table->scratch;
+    if (readRecordAt(table, position, record) != 1) return -1;
+    if (buffers == nullptr) return fail(tableerr::ValueTooLong);
+    const char* end = reinterpret_cast<const char*>(record.data.data() + record.data.size());
+    for (int i = 0; i < table->header.fieldCount; ++i) {
+        const char* start = record.fields[std::size_t(i)];
+        std::size_t size = i + 1 < table->header.fieldCount
+                               ? std::size_t(record.fields[std::size_t(i) + 1] - start)
+                               : storedSize(table->decls[std::size_t(i)],
+                                            reinterpret_cast<const std::uint8_t*>(start), std::size_t(end - start));
+        if (sizes && std::size_t(sizes[i] < 0 ? 0 : sizes[i]) < size) return fail(tableerr::ValueTooLong);
+        if (buffers[i]) std::memcpy(buffers[i], record.fields[std::size_t(i)], size);
+    }
+    return 1;
+}
+
+int Table::readRecord(Table* tableHandle, Index* index, const char** fields, char* buffer, int size) {
+    TableState* table = enter(tableHandle, index, true);
+    if (table == nullptr) return -1;
+    long position = 0;
+    int state = currentPosition(index, position);
+    if (state != 1) return state;
+    int word = 0;
+    std::vector<std::uint8_t> data;
+    if (readBlock(table->handle, position, word, data) != 1 || word <= 0) return fail(tableerr::DataFile);
+    std::size_t copied = 0;
+    if (buffer != nullptr && size > 0) {
+        copied = data.size() < std::size_t(size) - 1 ? data.size() : std::size_t(size) - 1;
+        std::memcpy(buffer, data.data(), copied);
+        buffer[copied] = 0;
+    }
+    int count = table->header.fieldCount;
+    std::vector<const std::uint8_t*> starts(std::size_t(count), nullptr);
+    // A string cut by the buffer ends at the 0 byte put after the cut; a
+    // field that starts beyond the bytes read has no value.
+    std::size_t visible = buffer && size > 0 ? copied + (copied < data.size() ? 1 : 0) : 0;
+    int whole = visible ? splitRecord(table->decls.data(), count,
+                                      reinterpret_cast<const std::uint8_t*>(buffer), visible, starts.data())
+                        : 0;
+    if (fields) {
+        for (int i = 0; i < count; ++i) {
+            const std::uint8_t* start = starts[std::size_t(i)];
+            bool inside = i < whole && start < reinterpret_cast<const std::uint8_t*>(buffer) + copied;
+            fields[i] = inside ? reinterpret_cast<const char*>(start) : nullptr;
+        }
+    }
+    return 1;
+}
+
+int Table::recordLength(Table* tableHandle, Index* index, int& length) {
+    TableState* table = enter(tableHandle, index, true);
+    if (table == nullptr) return -1;
+    long position = 0;
+    int state = currentPosition(index, position);
+    if (state != 1) return state;
+    return readLengthWord(table->handle, position, length) == 1 ? 1 : fail(tableerr::DataFile);
+}
+
+int Table::addRecord(Table* tableHandle, Index* index, const char* const* values) {
+    TableState* table = enter(tableHandle, index);
+    if (table == nullptr) return -1;
+    Changing changing(table);
+    std::vector<std::uint8_t> data;
+    if (encodeRecord(table, values, data) != 1) return -1;
+    // Every key is built before anything is written.
+    std::vector<Index*> indexes;
+    std::vector<Key> keys;
+    indexes.reserve(std::size_t(table->indexCount));
+    keys.reserve(std::size_t(table->indexCount));
+    for (Index* i = table->indexes; i; i = i->nextIndex) {
+        if (i->number == 0) continue;
+        indexes.push_back(i);
+        keys.emplace_back();
+        if (recordKey(i, values, keys.back()) != 1) return -1;
+    }
+    long position = 0;
+    int blockLength = 0;
+    if (writeNewRecord(table, data, position, blockLength) != 1) return -1;
+    for (std::size_t n = 0; n < indexes.size(); ++n) {
+        Index* i = indexes[n];
+        if (IndexCursor::insert(i->cursor, keys[n].bytes, int(keys[n].length), int32_t(position),
+                                i->unique == 0) != 1) {
+            holdIndexError();
+            for (std::size_t m = 0; m < n; ++m)
+                IndexCursor::remove(indexes[m]->cursor, keys[m].bytes, int(keys[m].length),
+                                    int32_t(position));
+            FreeSpace space = freeSpaceOf(table);
+            giveBack(space, position, blockLength);
+            for (Index* j : indexes) syncState(j);
+            return fail(tableerr::IndexFile);
+        }
+    }
+    for (Index* j : indexes) syncState(j);
+    if (index == nullptr) return 1;
+    if (index->number == 0) {
+        index->state = 1;
+        index->position = position;
+        return 1;
+    }
+    for (std::size_t n = 0; n < indexes.size(); ++n)
+        if (indexes[n] == index) return pointAt(index, keys[n], position) == 1 ? 1 : fail(tableerr::IndexFile);
+    return 1;
+}
+
+int Table::updateRecord(Table* tableHandle, Index* index, const char* const* values) {
+    TableState* table = enter(tableHandle, index, true);
+    if (table == nullptr) return -1;
+    Changing changing(table);
+    long position = 0;
+    int state = currentPosition(index, position);
+    if (state != 1) return state;
+    TableRecord old;
+    if (readRecordAt(table, position, old) != 1) return -1;
+    std::vector<std::uint8_t> data;
+    if (encodeRecord(table, values, data) != 1) return -1;
+
+    std::vector<Index*> indexes;
+    std::vector<Key> oldKeys, newKeys;
+    indexes.reserve(std::size_t(table->indexCount));
+    oldKeys.reserve(std::size_t(table->indexCount));
+    newKeys.reserve(std::size_t(table->indexCount));
+    for (Index* i = table->indexes; i; i = i->nextIndex) {
+        if (i->number == 0) continue;
+        indexes.push_back(i);
+        oldKeys.emplace_back();
+        newKeys.emplace_back();
+        if (recordKey(i, old.fields.data(), oldKeys.back()) != 1 ||
+            recordKey(i, values, newKeys.back()) != 1)
+            return -1;
+    }
+
+    FreeSpace space = freeSpaceOf(table);
+    int c = int(data.size());
+    int d = old.blockLength;
+    long newPosition = position;
+    int newBlock = d;
+    if (c <= d) {
+        newBlock = c + 2 >= d ? d : c;
+        if (writeRecordBlock(table->handle, position, newBlock, data.data(), data.size()) != 1)
+            return fail(tableerr::DataFile);
+        if (newBlock != d && freeError(giveBack(space, position + c + 2, d - c - 2)) != 1) return -1;
+    } else {
+        if (writeNewRecord(table, data, newPosition, newBlock) != 1) return -1;
+        if (freeError(giveBack(space, position, d)) != 1) return -1;
+    }
+
+    for (std::size_t n = 0; n < indexes.size(); ++n) {
+        Index* i = indexes[n];
+        if (IndexCursor::replace(i->cursor, oldKeys[n].bytes, int(oldKeys[n].length), int32_t(position),
+                                 newKeys[n].bytes, int(newKeys[n].length), int32_t(newPosition),
+                                 i->unique == 0) == 1) {
+            syncState(i);
+            continue;
+        }
+        // Undo: the old values go back as a new record and every index is
+        // pointed at it.
+        holdIndexError();
+        giveBack(space, newPosition, newBlock);
+        long restored = 0;
+        int restoredBlock = 0;
+        if (writeNewRecord(table, std::vector<std::uint8_t>(old.data.begin(), old.data.end()), restored,
+                           restoredBlock) == 1) {
+            for (std::size_t m = 0; m < indexes.size(); ++m) {
+                Index* j = indexes[m];
+                if (m < n)
+                    IndexCursor::replace(j->cursor, newKeys[m].bytes, int(newKeys[m].length),
+                                         int32_t(newPosition), oldKeys[m].bytes, int(oldKeys[m].length),
+                                         int32_t(restored), j->unique == 0);
+                else
+                    IndexCursor::replace(j->cursor, oldKeys[m].bytes, int(oldKeys[m].length),
+                                         int32_t(position), oldKeys[m].bytes, int(oldKeys[m].length),
+                                         int32_t(restored), j->unique == 0);
+                pointAt(j, oldKeys[m], restored);
+            }
+            if (Index* p = physicalIndex(table)) {
+                p->state = 1;
+                p->position = restored;
+            }
+        }
+        return fail(tableerr::IndexFile);
+    }
+    if (Index* p = physicalIndex(table)) {
+        if (p == index || (p->state == 1 && p->position == position)) p->position = newPosition;
+    }
+    return 1;
+}
+
+int Table::deleteRecord(Table* tableHandle, Index* index) {
+    TableState* table = enter(tableHandle, index, true);
+    if (table == nullptr) return -1;
+    Changing changing(table);
+    long position = 0;
+    int state = currentPosition(index, position);
+    if (state != 1) return state == -1 ? -1 : fail(tableerr::NotOnRecord);
+    TableRecord record;
+    if (readRecordAt(table, position, record) != 1) return -1;
+    std::vector<Index*> indexes;
+    std::vector<Key> keys;
+    bool ok = true;
+    for (Index* i = table->indexes; i; i = i->nextIndex) {
+        if (i->number == 0) continue;
+        indexes.push_back(i);
+        keys.emplace_back();
+        if (recordKey(i, record.fields.data(), keys.back()) != 1) ok = false;
+    }
+    FreeSpace space = freeSpaceOf(table);
+    if (freeError(giveBack(space, position, record.blockLength)) != 1) return -1;
+    for (std::size_t n = 0; n < indexes.size(); ++n) {
+        if (keys[n].length == 0 ||
+            IndexCursor::remove(indexes[n]->cursor, keys[n].bytes, int(keys[n].length),
+                                int32_t(position)) != 1)
+            ok = false;
+        syncState(indexes[n]);
+    }
+    if (Index* p = physicalIndex(table)) {
+        if (p->state == 1 && p->position == position)
+            physicalStep(table, p, position + 2 + record.blockLength);
+    }
+    return ok ? 1 : fail(tableerr::IndexFile);
+}
+
+}  // namespace db
