@@ -4,9 +4,14 @@
 //
 // An input that starts with 'Q' is instead a program: byte 1 picks the page
 // size, then every 3 bytes are one insert, remove or replace on a new file,
-// which must stay sound throughout.
-#include <unistd.h>
-
+// which must be sound at the end (and wherever an operation byte asks for a
+// check on the way).
+//
+// Speed matters more than breadth per input: the file lives in memory, the
+// library is started once per process, programs are cut at 100 operations
+// and files at 2 KB (tests/fuzz/fuzz_index_file.options caps the inputs to
+// match), and the full soundness check, which reads every page, runs once
+// per input unless the input asks for more.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,23 +19,16 @@
 
 #include "db/index_check.h"
 #include "db/index_file.h"
+#include "tests/fuzz/fuzz_scratch.h"
 
 namespace {
 
-const std::string& filePath() {
-    static std::string path = [] {
-        char pattern[] = "/tmp/fuzz_index_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp") + "/fuzz.idx";
-    }();
-    return path;
-}
+constexpr size_t kProgramOperations = 100;
+constexpr size_t kFileBytes = 2048;
 
-void writeFile(const std::string& path, const uint8_t* data, size_t size) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
+const std::string& filePath() {
+    static const std::string path = fuzzing::scratchDirectory() + "/fuzz.idx";
+    return path;
 }
 
 void walk(db::IndexCursor* c, size_t size, bool forward) {
@@ -64,8 +62,7 @@ void runProgram(const uint8_t* data, size_t size) {
     db::IndexCursor* watcher = db::IndexFile::open(filePath().c_str());
     int32_t ref;
     db::IndexCursor::next(watcher, &ref);
-    // Long programs add little but make the full checks quadratic.
-    if (size > 902) size = 902;
+    if (size > 2 + 3 * kProgramOperations) size = 2 + 3 * kProgramOperations;
     for (size_t at = 2; at + 3 <= size; at += 3) {
         uint8_t op = data[at], k = data[at + 1];
         int32_t r = int8_t(data[at + 2]);
@@ -79,7 +76,7 @@ void runProgram(const uint8_t* data, size_t size) {
             case 2: db::IndexCursor::remove(c, key, length, r); break;
             default: db::IndexCursor::replace(c, key, length, r, key, length ? length - 1 : 0, r ^ 1, op & 4);
         }
-        if (op & 0x80) expectSound(c);
+        if ((op & 0xF0) == 0xF0) expectSound(c);
     }
     expectSound(c);
     if (db::IndexCursor::close(watcher) < 0 || db::IndexCursor::close(c) < 0) std::abort();
@@ -89,13 +86,13 @@ void runFile(const uint8_t* data, size_t size);
 
 }  // namespace
 
-// Each input starts the library afresh and stops it again, so that no state
-// carries over from one input to the next.
+// The library (its cache of 5 buffers of 512 bytes) is started once: every
+// input closes all it opened, so only empty buffers carry over.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (db::IndexFile::initialise(5, 512) != 1) std::abort();
+    static const bool started = db::IndexFile::initialise(5, 512) == 1;
+    if (!started) std::abort();
     if (size >= 2 && data[0] == 'Q') runProgram(data, size);
-    else runFile(data, size);
-    if (db::IndexFile::terminate() != 1) std::abort();
+    else runFile(data, size < kFileBytes ? size : kFileBytes);
     return 0;
 }
 
@@ -103,7 +100,7 @@ namespace {
 
 void runFile(const uint8_t* data, size_t size) {
     const std::string& path = filePath();
-    writeFile(path, data, size);
+    fuzzing::writeFile(path, data, size);
     db::IndexCursor* c = db::IndexFile::open(path.c_str());
     if (!c) return;
     db::IndexCursor* other = db::IndexFile::open(path.c_str());

@@ -2,8 +2,6 @@
 // records added, rewritten and deleted, the file closed and read again.
 // Nothing may crash or hang whatever the header claims, and an add that
 // succeeds names a slot inside the file.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,25 +9,15 @@
 #include <vector>
 
 #include "db/record_file.h"
+#include "tests/fuzz/fuzz_scratch.h"
 
 namespace {
 
 using db::RecordFile;
 
 const std::string& filePath() {
-    static std::string path = [] {
-        char pattern[] = "/tmp/fuzz_record_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp") + "/fuzz.db";
-    }();
+    static const std::string path = fuzzing::scratchDirectory() + "/fuzz.db";
     return path;
-}
-
-void writeFile(const std::string& path, const uint8_t* data, size_t size) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
 }
 
 // Reads slots 1 to the slot count (at most `limit` of them) and a few
@@ -45,7 +33,7 @@ void readAll(RecordFile& f, int32_t limit) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = filePath();
-    writeFile(path, data, size);
+    fuzzing::writeFile(path, data, size);
     RecordFile f;
     if (RecordFile::open(path.c_str(), f) == 0) {
         readAll(f, 4096);

@@ -12,26 +12,7 @@
 
 #include "db/table.h"
 #include "tests/db/table_exercise.h"
-
-namespace {
-
-const std::string& scratch() {
-    static std::string dir = [] {
-        char pattern[] = "/tmp/fuzz_table_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
-    return dir;
-}
-
-void writeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) std::abort();
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
-
-}  // namespace
+#include "tests/fuzz/fuzz_scratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 3) return 0;
@@ -40,15 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     data += 3;
     size -= 3;
     if (dataLength > size) dataLength = size;
-    const std::string& dir = scratch();
-    writeFile(dir + "/fuzz.db", data, dataLength);
+    const std::string& dir = fuzzing::scratchDirectory();
+    fuzzing::writeFile(dir + "/fuzz.db", data, dataLength);
     std::string index = dir + "/fuzz.idx";
     if (withIndex)
-        writeFile(index, data + dataLength, size - dataLength);
+        fuzzing::writeFile(index, data + dataLength, size - dataLength);
     else
         unlink(index.c_str());
-    std::string dos = "C:";
-    for (char c : dir) dos += c == '/' ? '\\' : c;
-    dbtest::exerciseTable(dos + "\\fuzz");
+    dbtest::exerciseTable(fuzzing::dosScratchDirectory() + "\\fuzz");
     return 0;
 }
