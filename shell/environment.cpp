@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "db/little_endian.h"
 #include "db/record_file.h"
 #include "platform/dosfs.h"
 #include "ui/text.h"
@@ -30,16 +31,6 @@ constexpr int kUpdateAt = 532;
 constexpr int kChangedAt = 793;
 static_assert(kChangedAt + 1 == kEnvironmentRecordLength);
 static_assert(kUpdateAt + static_cast<int>(kPathFieldSize) == kChangedAt);
-
-void putInt16(uint8_t* at, int16_t value) {
-    const auto bits = static_cast<uint16_t>(value);
-    at[0] = static_cast<uint8_t>(bits & 0xFF);
-    at[1] = static_cast<uint8_t>(bits >> 8);
-}
-
-int16_t getInt16(const uint8_t* at) {
-    return static_cast<int16_t>(static_cast<uint16_t>(at[0] | (at[1] << 8)));
-}
 
 // The text up to its NUL, the rest of the field zero.
 void putPath(uint8_t* at, const char (&path)[kPathFieldSize]) {
@@ -78,8 +69,8 @@ EnvironmentSettings& environment() {
 void encodeEnvironment(const EnvironmentSettings& s, uint8_t (&record)[kEnvironmentRecordLength]) {
     std::memset(record, 0, sizeof record);
     record[kColourMonitorAt] = s.colourMonitor;
-    putInt16(record + kNotIbmAt, s.notIbmCompatible);
-    putInt16(record + kSnowWaitAt, s.snowWait);
+    db::le::storeInt16(record + kNotIbmAt, s.notIbmCompatible);
+    db::le::storeInt16(record + kSnowWaitAt, s.snowWait);
     record[kWhiteBackgroundAt] = s.whiteBackground;
     record[kWindowColoursAt] = s.windowColours;
     record[kShadowAttributeAt] = s.shadowAttribute;
@@ -92,8 +83,8 @@ void encodeEnvironment(const EnvironmentSettings& s, uint8_t (&record)[kEnvironm
 
 void decodeEnvironment(const uint8_t (&record)[kEnvironmentRecordLength], EnvironmentSettings& s) {
     s.colourMonitor = record[kColourMonitorAt];
-    s.notIbmCompatible = getInt16(record + kNotIbmAt);
-    s.snowWait = getInt16(record + kSnowWaitAt);
+    s.notIbmCompatible = db::le::loadInt16(record + kNotIbmAt);
+    s.snowWait = db::le::loadInt16(record + kSnowWaitAt);
     s.whiteBackground = record[kWhiteBackgroundAt];
     s.windowColours = record[kWindowColoursAt];
     s.shadowAttribute = record[kShadowAttributeAt];

@@ -1,7 +1,7 @@
 // Bounded access to the fields of a fixed-length record held as bytes.
 //
 // A field is an offset and a width inside the record. Integers and doubles
-// are little-endian. Every access checks that the field lies inside the
+// are little-endian (db/little_endian.h). Every access checks that the field lies inside the
 // record; one that does not reads as zero / an empty text and writes nothing,
 // so a wrong layout can never reach past the buffer.
 #pragma once
@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+
+#include "db/little_endian.h"
 
 struct RecordField {
     std::size_t offset;
@@ -21,29 +23,22 @@ inline bool fieldFits(std::size_t recordSize, RecordField field) {
 
 inline int16_t getInt16(std::span<const uint8_t> record, std::size_t offset) {
     if (!fieldFits(record.size(), {offset, 2})) return 0;
-    return int16_t(uint16_t(record[offset] | (record[offset + 1] << 8)));
+    return db::le::loadInt16(record.data() + offset);
 }
 
 inline void putInt16(std::span<uint8_t> record, std::size_t offset, int16_t value) {
     if (!fieldFits(record.size(), {offset, 2})) return;
-    record[offset] = uint8_t(uint16_t(value));
-    record[offset + 1] = uint8_t(uint16_t(value) >> 8);
+    db::le::storeInt16(record.data() + offset, value);
 }
 
 inline double getDouble(std::span<const uint8_t> record, std::size_t offset) {
     if (!fieldFits(record.size(), {offset, 8})) return 0.0;
-    uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = (bits << 8) | record[offset + std::size_t(i)];
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
+    return db::le::loadDouble(record.data() + offset);
 }
 
 inline void putDouble(std::span<uint8_t> record, std::size_t offset, double value) {
     if (!fieldFits(record.size(), {offset, 8})) return;
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    for (std::size_t i = 0; i < 8; ++i) record[offset + i] = uint8_t(bits >> (8 * i));
+    db::le::storeDouble(record.data() + offset, value);
 }
 
 // `count` consecutive int16 values starting at `offset`.
