@@ -7,13 +7,11 @@
 #include "fantasy/periods.h"
 #include "pick/pick_list.h"
 #include "pick/player_lookup.h"
-#include "platform/video.h"
 #include "shell/environment.h"
-#include "shell/global_keys.h"
 #include "shell/standard_windows.h"
 #include "store/tables.h"
 #include "ui/alert.h"
-#include "ui/fields.h"
+#include "ui/form.h"
 #include "ui/text.h"
 #include "update/automatic_update.h"
 #include "update/player_screens.h"
@@ -49,14 +47,9 @@ const char* const kCountMask = "__";
 // --------------------------------------------------------------- layout
 constexpr int kFormRows = 12;
 constexpr int kFirstRow = 3;
-constexpr int kLastRow = kFirstRow + kCountCount - 1;
 constexpr int kLabelColumn = 6;
 constexpr int kValueColumn = 34;
 constexpr int kLastPeriodIndex = kPeriodCount - 1;
-
-void showHelp() {
-    if (globalKeyHooks().showHelp != nullptr) globalKeyHooks().showHelp(kUpdateHelpTopic);
-}
 
 template <std::size_t N> void appendTwoDigits(char (&text)[N], int number) {
     const char digits[3] = {char('0' + number / 10 % 10), char('0' + number % 10), 0};
@@ -100,55 +93,45 @@ void takeIdentity() {
 
 enum class EntryEnd { Finished, Abandoned };
 
-// The field loop over the ten counts.
-EntryEnd editCounts(Window* w, bool pitcher, int (&counts)[kCountCount], char& thirds) {
-    int row = kFirstRow;
-    while (row <= kLastRow) {
-        if (fatalCode() == kFatalAbort) return EntryEnd::Abandoned;
-        const int k = row - kFirstRow;
-        windowGoto(w, kValueColumn, row);
-        int key;
-        if (pitcher && k == 0) {
-            char value[6] = {};
-            appendTwoDigits(value, counts[0]);
-            const char point[3] = {'.', thirds, 0};
-            appendText(value, point);
-            key = decimalField(w, value, kInningsMask, key::F1);
-            if (key == key::Esc) return EntryEnd::Finished;
-            if (key == key::AltX) return EntryEnd::Abandoned;
-            if (key == key::F1) {
-                showHelp();
-                continue;
-            }
-            // An empty thirds place comes back as 0; only 0, 1 and 2 are
-            // thirds of an inning.
-            const int length = textLength(value);
-            const char last = length > 0 ? value[length - 1] : '0';
-            if (last < '0' || last > '2') {
-                platform::beep();
-                continue;
-            }
-            thirds = last;
-            counts[0] = readCount(value);
-        } else {
-            char value[3] = {};
-            appendTwoDigits(value, counts[k]);
-            key = numberField(w, value, kCountMask, key::F1);
-            if (key == key::Esc) return EntryEnd::Finished;
-            if (key == key::AltX) return EntryEnd::Abandoned;
-            if (key == key::F1) {
-                showHelp();
-                continue;
-            }
-            counts[k] = readCount(value);
-        }
-        if (key == key::Up) {
-            if (row > kFirstRow) --row;
-        } else {
-            ++row;
-        }
+// Room for "NN.T".
+constexpr int kCountTextSize = 6;
+
+// The form over the ten counts, held as the fields' texts: "NN" each, the
+// innings "NN.T" with T the thirds. Esc finishes the entry as Enter after
+// the last field does; Alt-X (and a critical Abort) abandons it.
+EntryEnd editCounts(Window* w, bool pitcher, char (&texts)[kCountCount][kCountTextSize]) {
+    const char* const* labels = pitcher ? kPitchingLabels : kBattingLabels;
+    FormField fields[kCountCount];
+    for (int k = 0; k < kCountCount; ++k)
+        fields[k] = {labels[k], kFirstRow + k, kCountMask, FieldKind::Number, texts[k], sizeof texts[k]};
+    if (pitcher) {
+        fields[0].kind = FieldKind::Decimal;
+        fields[0].mask = kInningsMask;
     }
-    return EntryEnd::Finished;
+    Form form;
+    form.window = w;
+    form.fields = fields;
+    form.count = kCountCount;
+    form.labelColumn = kLabelColumn;
+    form.valueColumn = kValueColumn;
+    form.helpTopic = kUpdateHelpTopic;
+    form.stopOnAbort = true;
+    // Every count starts at zero, shown as the fields show it.
+    form.hooks.show = [&](int k) {
+        windowGoto(w, kValueColumn, fields[k].row);
+        windowPrint(w, fields[k].kind == FieldKind::Decimal ? "0.0_" : "0_");
+    };
+    // An empty thirds place comes back as 0; only 0, 1 and 2 are thirds of
+    // an inning.
+    form.hooks.accept = [&](int k, const char* text) {
+        if (fields[k].kind != FieldKind::Decimal) return true;
+        const int length = textLength(text);
+        const char last = length > 0 ? text[length - 1] : '0';
+        return last >= '0' && last <= '2';
+    };
+    drawForm(form);
+    windowShow(w);
+    return runForm(form) == key::AltX ? EntryEnd::Abandoned : EntryEnd::Finished;
 }
 
 }  // namespace
@@ -159,8 +142,7 @@ int enterPlayerStats() {
         playerRecord(s.player, tables().player.id, RECORD_READ) != 0)
         return -1;
     copyText(s.work.Elig_pos, s.player.Elig_pos);
-    int counts[kCountCount] = {};
-    char thirds = '0';
+    char texts[kCountCount][kCountTextSize] = {};
     const bool pitcher = compareText(s.work.Ml_pos, "06") == 0 || compareText(s.work.Ml_pos, "10") == 0;
 
     Window* w = openUpdateForm(kFormRows, pitcher ? kPitchingTitle : kBattingTitle);
@@ -169,32 +151,22 @@ int enterPlayerStats() {
     copyText(name, s.work.Name);
     trimRight(name);
     writeCentred(w, 1, name);
-    const char* const* labels = pitcher ? kPitchingLabels : kBattingLabels;
-    for (int row = kFirstRow; row <= kLastRow; ++row) {
-        windowGoto(w, kLabelColumn, row);
-        windowPrint(w, labels[row - kFirstRow]);
-        windowGoto(w, kValueColumn, row);
-        windowPrint(w, pitcher && row == kFirstRow ? "0.0_" : "0_");
-    }
-    windowShow(w);
-    const uint16_t cursor = w->flags & WIN_CURSOR_BITS;
-    windowSetCursor(w, WIN_CURSOR_BLOCK);
-    const EntryEnd end = editCounts(w, pitcher, counts, thirds);
-    windowSetCursor(w, cursor);
+    for (int k = 0; k < kCountCount; ++k) copyText(texts[k], pitcher && k == 0 ? "00.0" : "00");
+    const EntryEnd end = editCounts(w, pitcher, texts);
 
     int result = -1;
     if (end == EntryEnd::Finished) {
         result = 0;
         if (askYesNo(kSaveQuestion) == 0) {
             char stats[kPeriodStatsSize] = "-10";
-            appendTwoDigits(stats, counts[0]);
+            appendTwoDigits(stats, readCount(texts[0]));
             if (pitcher) {
-                const char point[3] = {'.', thirds, 0};
+                const char point[3] = {'.', texts[0][textLength(texts[0]) - 1], 0};
                 appendText(stats, point);
             } else {
                 appendText(stats, "00");
             }
-            for (int k = 1; k < kCountCount; ++k) appendTwoDigits(stats, counts[k]);
+            for (int k = 1; k < kCountCount; ++k) appendTwoDigits(stats, readCount(texts[k]));
             copyText(s.work.Stats, stats);
             result = 1;
         }

@@ -10,7 +10,7 @@
 #include "store/league_names.h"
 #include "store/tables.h"
 #include "ui/alert.h"
-#include "ui/fields.h"
+#include "ui/form.h"
 #include "ui/text.h"
 #include "update/eligibility.h"
 #include "update/player_maintenance.h"
@@ -53,7 +53,6 @@ constexpr int kLeagueWidth = 8;
 constexpr int kTeamWidth = 20;
 constexpr int kEligibleRows = 13;
 constexpr int kEligibleFirstRow = 3;
-constexpr int kEligibleLastRow = kEligibleFirstRow + kPositionCount - 1;
 constexpr int kEligibleNameColumn = 10;
 constexpr int kEligibleValueColumn = 33;
 constexpr int kNameWidth = 18;
@@ -69,16 +68,6 @@ void twoDigits(char (&text)[3], int number) {
     text[0] = char('0' + number / 10 % 10);
     text[1] = char('0' + number % 10);
     text[2] = 0;
-}
-
-// Show columns from..to of a row in the window's colours swapped (or give
-// them the window's colours back).
-void highlight(Window* w, int row, int from, int to, bool on) {
-    const uint8_t normal = w->attribute;
-    const uint8_t plain = uint8_t(normal & ~0x08);
-    const uint8_t reverse = uint8_t((plain << 4) | (plain >> 4));
-    windowSetAttributes(w, from, row, to, row, on ? reverse : normal);
-    windowShow(w);
 }
 
 // A value over its mask of `width` underscores.
@@ -97,9 +86,11 @@ void showValue(Window* w, int column, int row, int width, const char* text) {
 
 // Run a picker with its field highlighted; the field gets its colours back.
 template <typename Pick> int pickHighlighted(Window* w, int row, int from, int to, Pick pick) {
-    highlight(w, row, from, to, true);
+    highlightField(w, from, row, to - from + 1, true);
+    windowShow(w);
     const int chosen = pick();
-    highlight(w, row, from, to, false);
+    highlightField(w, from, row, to - from + 1, false);
+    windowShow(w);
     return chosen;
 }
 
@@ -164,72 +155,81 @@ void joinName(char (&name)[19], const char* lastName, const char* firstName) {
 
 enum class FormEnd { Finished, Abandoned };
 
-// The field loop of the Add Player form.
+constexpr int kLastAddField = kAddRows - 1;
+
+// The Add Player form: the two names typed, then league, team and position
+// picked. After the position one more key: Enter or Down finishes, F1 shows
+// help and the position list again, any other key starts over at the last
+// name.
 FormEnd editNewPlayer(Window* w) {
     UpdateState& s = updateState();
-    int row = 1;
-    for (;;) {
-        if (fatalCode() == kFatalAbort) return FormEnd::Abandoned;
-        if (row == 1 || row == 2) {
-            char* stored = row == 1 ? s.work.Name : s.firstName;
-            char edit[19];
-            copyText(edit, stored);
-            windowGoto(w, kAddValueColumn, row);
-            const int key = textField(w, edit, kNameMask, key::F1);
-            if (key == key::Esc || key == key::AltX) return FormEnd::Abandoned;
-            if (key == key::F1) {
-                showHelp();
-                continue;
-            }
-            trimRight(edit);
-            upperCase(edit);
-            // A name left empty counts as never entered.
-            if (edit[0] == 0) copyText(edit, kNameMask);
-            copyText(stored, edit, sizeof s.firstName);
-            if (row == 1) padText(s.work.Name, ' ', kNameWidth, 1);
-            showValue(w, kAddValueColumn, row, kNameWidth, edit);
-            windowShow(w);
-            if (key == key::Up)
-                row = row > 1 ? row - 1 : 1;
-            else
-                ++row;
-            continue;
-        }
-        char name[kPickItemSize];
-        const int last = kAddValueColumn + kAddMaskWidths[row - 1] - 1;
-        if (row == 3) {
-            const int league = pickHighlighted(
-                w, row, kAddValueColumn, last,
-                [&] { return pickLeague(name, kUpdateHelpTopic, 0); });
-            if (league < 0) return FormEnd::Abandoned;
+    char masks[kAddRows][24];
+    char picked[kAddRows][kPickItemSize] = {};
+    FormField fields[kAddRows];
+    for (int i = 0; i < kAddRows; ++i) {
+        masks[i][0] = 0;
+        padText(masks[i], '_', kAddMaskWidths[i], 1);
+        fields[i] = {kAddLabels[i], i + 1, masks[i], FieldKind::Pick, picked[i], sizeof picked[i]};
+    }
+    fields[0].kind = fields[1].kind = FieldKind::Text;
+    fields[0].target = s.work.Name;
+    fields[1].target = s.firstName;
+    fields[0].size = fields[1].size = sizeof s.firstName;
+
+    Form form;
+    form.window = w;
+    form.fields = fields;
+    form.count = kAddRows;
+    form.labelColumn = kAddLabelColumn;
+    form.valueColumn = kAddValueColumn;
+    form.helpTopic = kUpdateHelpTopic;
+    form.stopOnAbort = true;
+    form.hooks.store = [&](int i, const char* text) {
+        char edit[19];
+        copyText(edit, text);
+        trimRight(edit);
+        upperCase(edit);
+        // A name left empty counts as never entered.
+        if (edit[0] == 0) copyText(edit, kNameMask);
+        copyText(fields[i].target, edit, fields[i].size);
+        if (i == 0) padText(s.work.Name, ' ', kNameWidth, 1);
+        showValue(w, kAddValueColumn, fields[i].row, kNameWidth, edit);
+        windowShow(w);
+    };
+    form.hooks.pick = [&](int i) {
+        char (&name)[kPickItemSize] = picked[i];
+        if (i == 2) {
+            const int league = pickLeague(name, kUpdateHelpTopic, 0);
+            if (league < 0) return int(key::Esc);
             s.work.Ml_league[0] = char('0' + league);
             s.work.Ml_league[1] = 0;
-        } else if (row == 4) {
-            const int team = pickHighlighted(
-                w, row, kAddValueColumn, last,
-                [&] { return pickProTeam(name, kUpdateHelpTopic, s.work.Ml_league); });
-            if (team < 0) return FormEnd::Abandoned;
+        } else if (i == 3) {
+            const int team = pickProTeam(name, kUpdateHelpTopic, s.work.Ml_league);
+            if (team < 0) return int(key::Esc);
             twoDigits(s.work.Ml_team, team);
         } else {
-            const int position = pickHighlighted(
-                w, row, kAddValueColumn, last,
-                [&] { return pickFantasyPosition(name, kUpdateHelpTopic); });
-            if (position < 0 || position >= kPositionCount) return FormEnd::Abandoned;
+            const int position = pickFantasyPosition(name, kUpdateHelpTopic);
+            if (position < 0 || position >= kPositionCount) return int(key::Esc);
             twoDigits(s.work.Ml_pos, position);
         }
-        showValue(w, kAddValueColumn, row, kAddMaskWidths[row - 1], name);
-        windowShow(w);
-        if (row < kAddRows) {
-            ++row;
-            continue;
-        }
-        const int key = waitKey();
-        if (key == key::Enter || key == key::Down) return FormEnd::Finished;
+        return int(key::Enter);
+    };
+    drawForm(form);
+    windowShow(w);
+
+    int first = 0;
+    for (;;) {
+        const int key = runForm(form, first);
         if (key == key::Esc || key == key::AltX) return FormEnd::Abandoned;
-        if (key == key::F1)
-            showHelp();  // and the position list again
-        else
-            row = 1;
+        const int next = waitKey();
+        if (next == key::Enter || next == key::Down) return FormEnd::Finished;
+        if (next == key::Esc || next == key::AltX) return FormEnd::Abandoned;
+        if (next == key::F1) {
+            showHelp();
+            first = kLastAddField;
+        } else {
+            first = 0;
+        }
     }
 }
 
@@ -240,12 +240,7 @@ void addPlayer() {
     Window* w = openUpdateForm(kAddRows, kAddTitle);
     if (w == nullptr) return;
     if (!startNewPlayer()) return;
-    for (int row = 1; row <= kAddRows; ++row) {
-        windowGoto(w, kAddLabelColumn, row);
-        windowPrint(w, kAddLabels[row - 1]);
-        showValue(w, kAddValueColumn, row, kAddMaskWidths[row - 1], "");
-    }
-    windowShow(w);
+    // The block cursor stays through the key after the last field too.
     const uint16_t cursor = w->flags & WIN_CURSOR_BITS;
     windowSetCursor(w, WIN_CURSOR_BLOCK);
     const FormEnd end = editNewPlayer(w);
@@ -346,45 +341,32 @@ int editEligibility(bool newMode) {
     trimRight(name);
     writeCentred(w, 1, name);
     padText(s.work.Name, ' ', kNameWidth, 1);
+    char labels[kPositionCount][24];
+    FormField fields[kPositionCount];
     for (int k = 0; k < kPositionCount; ++k) {
-        char label[24];
-        copyText(label, fantasyPositionNames[k]);
-        appendText(label, ":");
-        windowGoto(w, kEligibleNameColumn, kEligibleFirstRow + k);
-        windowPrint(w, label);
-        windowGoto(w, kEligibleValueColumn, kEligibleFirstRow + k);
-        windowPrint(w, flags[k] == '1' ? "Y" : "N");
+        copyText(labels[k], fantasyPositionNames[k]);
+        appendText(labels[k], ":");
+        fields[k] = {labels[k], kEligibleFirstRow + k, "_", FieldKind::YesNo};
     }
+    auto yesNo = [&](int k) { return flags[k] == '1' ? "Y" : "N"; };
+    Form form;
+    form.window = w;
+    form.fields = fields;
+    form.count = kPositionCount;
+    form.labelColumn = kEligibleNameColumn;
+    form.valueColumn = kEligibleValueColumn;
+    form.helpTopic = kUpdateHelpTopic;
+    form.lastNeedsEnter = true;
+    form.stopOnAbort = true;
+    form.hooks.load = [&](int k, char* text, std::size_t size) { copyText(text, yesNo(k), size); };
+    form.hooks.store = [&](int k, const char* text) { flags[k] = text[0] == 'Y' ? '1' : '0'; };
+    form.hooks.show = [&](int k) {
+        windowGoto(w, kEligibleValueColumn, fields[k].row);
+        windowPrint(w, yesNo(k));
+    };
+    drawForm(form);
     windowShow(w);
-    const uint16_t cursor = w->flags & WIN_CURSOR_BITS;
-    windowSetCursor(w, WIN_CURSOR_BLOCK);
-
-    int row = kEligibleFirstRow;
-    int key = key::Enter;
-    for (;;) {
-        if (fatalCode() == kFatalAbort) {
-            key = key::AltX;
-            break;
-        }
-        const int k = row - kEligibleFirstRow;
-        char value[2] = {flags[k] == '1' ? 'Y' : 'N', 0};
-        windowGoto(w, kEligibleValueColumn, row);
-        key = yesNoField(w, value, "_", key::F1);
-        if (key == key::Esc || key == key::AltX) break;
-        if (key == key::F1) {
-            showHelp();
-            continue;
-        }
-        flags[k] = value[0] == 'Y' ? '1' : '0';
-        if (key == key::Up) {
-            if (row > kEligibleFirstRow) --row;
-        } else if (row < kEligibleLastRow) {
-            ++row;
-        } else if (key == key::Enter) {
-            break;
-        }
-    }
-    windowSetCursor(w, cursor);
+    const int key = runForm(form);
 
     int result = -1;
     if (key != key::AltX && compareText(flags, kNoEligibility) != 0) {

@@ -9,6 +9,7 @@
 #include "db/record_file.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "shell/global_keys.h"
 #include "shell/standard_windows.h"
 #include "store/league_files.h"
 #include "store/player_list.h"
@@ -202,6 +203,35 @@ TEST_F(PlayerMaintenanceTest, AnEmptyNameOrAnAbandonedFormAddsNothingAndAsksNoth
     addPlayer();
     EXPECT_FALSE(headless::exhausted());
     EXPECT_EQ(playerCount(), 2);
+}
+
+TEST_F(PlayerMaintenanceTest, TheKeyAfterThePositionFinishesShowsHelpOrStartsOver) {
+    static std::vector<int> helpTopics;
+    helpTopics.clear();
+    globalKeyHooks().showHelp = [](int topic) { helpTopics.push_back(topic); };
+    headless::keys("SMITH");
+    headless::key(Up);  // stays on the last name
+    headless::key(Enter);
+    headless::keys("JOHN");
+    headless::key(Enter);
+    headless::keys("112");
+    headless::key('x');  // any other key: from the last name again
+    headless::keys("JONES");
+    headless::key(Enter);
+    headless::key(Enter);
+    headless::keys("113");
+    headless::key(F1);   // help, then the position list again
+    headless::key('2');
+    headless::key(Enter);  // finished
+    headless::key(Enter);  // Add this player? Yes
+    headless::key(Esc);    // the positions screen
+    addPlayer();
+    globalKeyHooks() = GlobalKeyHooks{};
+    EXPECT_EQ(helpTopics, std::vector<int>{kUpdateHelpTopic});
+    const PlayerRecord p = player("100000");
+    EXPECT_STREQ(p.Name, "JONES, JOHN       ");
+    EXPECT_STREQ(p.Ml_pos, "01");
+    EXPECT_EQ(headless::pending(), 0u);
 }
 
 TEST_F(PlayerMaintenanceTest, NewPlayerScreenMarksPositionsAndAddedOnesJoinThem) {
