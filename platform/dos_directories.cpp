@@ -130,6 +130,29 @@ int dosRename(const char* from, const char* to) {
     return 0;
 }
 
+int dosReplace(const char* from, const char* to) {
+    detail::ResolvedPath a, b;
+    if (!resolveFor(FileCall::Rename, from, true, a)) return -1;
+    if (!a.lastExists || a.components.empty()) return failWith(doserr::FileNotFound);
+    if (!resolveFor(FileCall::Rename, to, true, b)) return -1;
+    if (a.drive != b.drive) return failWith(doserr::NotSameDevice);
+    struct stat st {};
+    if (b.components.empty() || (b.lastExists && stat(b.host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+        return failWith(doserr::AccessDenied);
+    if (lstat(a.host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return failWith(doserr::AccessDenied);
+    if (int fault = faultFor(FileCall::Rename, a.host))
+        return failCall(FileCall::Rename, fault, a.drive, true);
+    if (::rename(a.host.c_str(), b.host.c_str()) != 0)
+        return failCall(FileCall::Rename, errno, a.drive, true);
+    const std::string directory = detail::parentOf(b.host);
+    int synced = faultFor(FileCall::Commit, directory);
+    if (synced == 0) synced = detail::syncParentDirectory(b.host);
+    if (detail::parentOf(a.host) != directory) detail::syncParentDirectory(a.host);
+    if (synced != 0) return failCall(FileCall::Commit, synced, b.drive, true);
+    succeed();
+    return 0;
+}
+
 int dosMakeDirectory(const char* path) {
     detail::ResolvedPath r;
     if (!resolveFor(FileCall::MakeDirectory, path, true, r)) return -1;

@@ -101,14 +101,17 @@ std::string parentOf(const std::string& hostPath) {
     return slash == 0 ? "/" : hostPath.substr(0, slash);
 }
 
-void syncParentDirectory(const std::string& hostPath) {
+int syncParentDirectory(const std::string& hostPath) {
     int fd;
     do fd = ::open(parentOf(hostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0) return;
-    while (::fsync(fd) != 0 && errno == EINTR) {
-    }
+    if (fd < 0) return errno;
+    int r;
+    do r = ::fsync(fd);
+    while (r != 0 && errno == EINTR);
+    const int failure = r != 0 ? errno : 0;
     ::close(fd);
+    return failure;
 }
 
 int resolveDosPath(const char* dosPath, ResolvedPath& out) {

@@ -87,6 +87,15 @@ int dosDelete(const char* path);
 // Refuses to replace an existing target (FileExists), as DOS did. Delete
 // and rename also commit the directory they change.
 int dosRename(const char* from, const char* to);
+// The rename DOS lacked: puts the file `from` in place of `to` in one step,
+// replacing an existing `to` (matched in any case, keeping its spelling),
+// then commits the directory. At every moment one of the two files is
+// there under the name `to` (or, before the rename, `to` is as it was), so a
+// save written under a temporary name and committed cannot lose the old
+// file. A target that is a directory is AccessDenied; another drive
+// NotSameDevice. A failed directory commit fails the call (a write fault)
+// although the rename itself happened.
+int dosReplace(const char* from, const char* to);
 
 enum class EntryKind { Missing, File, Directory, Other };
 struct EntryStatus {

@@ -14,8 +14,8 @@
 namespace {
 
 constexpr const char* kEnvironmentFile = "envir.dat";
-// The new file is written under this name and renamed over envir.dat once it
-// is complete, so a failed save never leaves the program without settings.
+// The new file is written under this name and put in place of envir.dat once
+// it is complete, so a failed save never leaves the program without settings.
 constexpr const char* kEnvironmentTemporary = "envir.new";
 
 constexpr int kColourMonitorAt = 0;
@@ -171,9 +171,9 @@ int saveEnvironment() {
         db::RecordFile::removeFile(kEnvironmentTemporary);
         return 2;
     }
-    if (db::RecordFile::removeFile(kEnvironmentFile) != 0 ||
-        platform::dosRename(kEnvironmentTemporary, kEnvironmentFile) != 0) {
-        db::RecordFile::removeFile(kEnvironmentTemporary);
+    // One step from the old settings to the new: never neither file.
+    if (platform::dosReplace(kEnvironmentTemporary, kEnvironmentFile) != 0) {
+        if (platform::dosIsFile(kEnvironmentTemporary)) db::RecordFile::removeFile(kEnvironmentTemporary);
         return 2;
     }
     return 0;

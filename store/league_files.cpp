@@ -117,12 +117,12 @@ int saveLeague(const LeagueSettings& league) {
         RecordFile::removeFile(kLeagueTempName);
         return kFailed;
     }
-    // The new league is on the disk: only now does the old one go.
-    if (probePath(kLeagueFileName) == 0 && platform::dosDelete(kLeagueFileName) != 0) {
-        RecordFile::removeFile(kLeagueTempName);
+    // The new league is on the disk: it takes the old one's place in one
+    // step, so at no moment is there no league file.
+    if (platform::dosReplace(kLeagueTempName, kLeagueFileName) != 0) {
+        if (probePath(kLeagueTempName) == 0) RecordFile::removeFile(kLeagueTempName);
         return kFailed;
     }
-    if (platform::dosRename(kLeagueTempName, kLeagueFileName) != 0) return kFailed;
     return kDone;
 }
 

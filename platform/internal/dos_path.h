@@ -42,8 +42,9 @@ std::vector<std::string>& currentDirectoryOf(int drive);
 
 // The directory part of a host path ("/" for a file in the root).
 std::string parentOf(const std::string& hostPath);
-// Commit a host path's directory (best effort: a failure here changes
-// nothing the caller could act on).
-void syncParentDirectory(const std::string& hostPath);
+// Commit a host path's directory: 0, or the host errno. Most callers take
+// it as best effort; dosReplace reports it, as its caller's save is not on
+// the disk until the directory is.
+int syncParentDirectory(const std::string& hostPath);
 
 }  // namespace platform::detail

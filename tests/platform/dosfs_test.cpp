@@ -138,6 +138,55 @@ TEST_F(DosFs, RenameNeverReplaces) {
     EXPECT_EQ(dosLastError(), doserr::NotSameDevice);
 }
 
+// The replacing rename behind the saves through a temporary file: one step,
+// the target's own spelling kept, and on every failure both files as they
+// were (or, after a failed directory commit, the new file in place).
+TEST_F(DosFs, ReplaceTakesThePlaceOfTheTargetInOneStep) {
+    struct Case {
+        const char* name;
+        const char* from;
+        const char* to;
+        bool targetIsDirectory;
+        FileCall fault;
+        int expectResult;
+        int expectError;
+        const char* expectTarget;  // contents of "League.DB" afterwards
+        bool sourceLeft;
+    };
+    const Case cases[] = {
+        {"onto an existing file in another case", "D:\\LEAGUE.NEW", "D:\\league.db", false,
+         FileCall::Any, 0, doserr::None, "new", false},
+        {"source missing", "D:\\MISSING.NEW", "D:\\LEAGUE.DB", false, FileCall::Any, -1,
+         doserr::FileNotFound, "old", true},
+        {"target a directory", "D:\\LEAGUE.NEW", "D:\\SUB", true, FileCall::Any, -1,
+         doserr::AccessDenied, "old", true},
+        {"another drive", "D:\\LEAGUE.NEW", "C:\\tmp\\league.db", false, FileCall::Any, -1,
+         doserr::NotSameDevice, "old", true},
+        {"rename fails", "D:\\LEAGUE.NEW", "D:\\LEAGUE.DB", false, FileCall::Rename, -1,
+         doserr::GeneralFailure, "old", true},
+        {"directory commit fails", "D:\\LEAGUE.NEW", "D:\\LEAGUE.DB", false, FileCall::Commit, -1,
+         doserr::WriteFault, "new", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeFile("League.DB", "old");
+        makeFile("league.new", "new");
+        if (c.targetIsDirectory) makeDirectory("sub");
+        if (c.fault != FileCall::Any) injectFault(c.fault, EIO);
+        EXPECT_EQ(dosReplace(c.from, c.to), c.expectResult);
+        EXPECT_EQ(dosLastError(), c.expectError);
+        clearFaults();
+        EXPECT_EQ(contents("League.DB"), c.expectTarget);
+        EXPECT_FALSE(exists("league.db"));  // never a twin in another case
+        EXPECT_EQ(exists("league.new"), c.sourceLeft);
+        unlink(host("league.new").c_str());
+    }
+    // A missing target is simply made.
+    makeFile("notes.new", "memo");
+    EXPECT_EQ(dosReplace("D:\\NOTES.NEW", "D:\\NOTES.DB"), 0);
+    EXPECT_EQ(contents("notes.db"), "memo");
+}
+
 TEST_F(DosFs, DeleteAndRemoveDirectory) {
     makeFile("Old.Tmp");
     makeDirectory("Sub");

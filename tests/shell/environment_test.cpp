@@ -133,11 +133,19 @@ TEST_F(EnvironmentTest, AFailedSaveKeepsTheOldFile) {
     const std::string before = file("envir.dat");
 
     environment().snowWait = 0;
-    platform::injectFault(platform::FileCall::Write, ENOSPC, 1, 0, "envir.new");
-    EXPECT_EQ(saveEnvironment(), 2);
-    platform::clearFaults();
-    EXPECT_EQ(file("envir.dat"), before);
-    EXPECT_FALSE(std::filesystem::exists(home_ / "envir.new"));
+    struct Case { const char* what; platform::FileCall call; int error; };
+    const Case cases[] = {
+        {"the write fails", platform::FileCall::Write, ENOSPC},
+        {"the rename fails", platform::FileCall::Rename, EIO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::injectFault(c.call, c.error, 1, 0, "envir.new");
+        EXPECT_EQ(saveEnvironment(), 2);
+        platform::clearFaults();
+        EXPECT_EQ(file("envir.dat"), before);
+        EXPECT_FALSE(std::filesystem::exists(home_ / "envir.new"));
+    }
 }
 
 TEST_F(EnvironmentTest, AnUnusableFileCountsAsMissing) {

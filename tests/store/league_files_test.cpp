@@ -334,7 +334,7 @@ TEST_F(LeagueFilesTest, AFailedLeagueSaveKeepsThePreviousLeague) {
         {"the record write fails", platform::FileCall::Write, ENOSPC, 1},
         {"the file cannot grow", platform::FileCall::SetLength, ENOSPC, 0},
         {"the commit fails", platform::FileCall::Commit, EIO, 0},
-        {"the old file cannot be deleted", platform::FileCall::Delete, EACCES, 0},
+        {"the new file cannot take the old one's place", platform::FileCall::Rename, EIO, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
