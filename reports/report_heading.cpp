@@ -37,6 +37,13 @@ bool writeReportLine(platform::TextFile& file, const char* text) {
     return writeLine(file, line);
 }
 
+bool writeReportRule(platform::TextFile& file) {
+    char line[kReportLineLength + 1];
+    for (int i = 0; i < kReportLineLength; ++i) line[i] = '-';
+    line[kReportLineLength] = 0;
+    return writeLine(file, line);
+}
+
 void headingClockLine(char* line, int year, int month, int day, int hour, int minute,
                       int second) {
     // Twelve-hour time: midnight's hour is 12 AM, noon's 12 PM.

@@ -19,6 +19,9 @@ void centreReportLine(char* line, const char* text);
 // characters, then the newline. False when the write failed.
 bool writeReportLine(platform::TextFile& file, const char* text);
 
+// A rule: a report line of 76 "-". False when the write failed.
+bool writeReportRule(platform::TextFile& file);
+
 // The clock line of the heading for a date and time: "Date: MM/DD/YY",
 // blanks to column 59, "Time: hh:mm:ss AM" (hour 0 is 12 AM, 1-11 AM,
 // 12 is 12 PM, 13-23 are 1-11 PM), 76 characters. `line` holds at least 77

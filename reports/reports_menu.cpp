@@ -1,9 +1,14 @@
 // The reports menu.
 #include "reports/reports_menu.h"
 
+#include "reports/free_agent_report.h"
+#include "reports/owners_report.h"
+#include "reports/player_stats_report.h"
 #include "reports/report_output.h"
+#include "reports/roster_report.h"
 #include "reports/standings_report.h"
 #include "reports/summary_report.h"
+#include "reports/transaction_report.h"
 #include "shell/action_menu.h"
 
 namespace {
@@ -18,16 +23,15 @@ const char* const kItems[kItemCount] = {
 const int16_t kHotKeys[kItemCount + 1] = {'1', '2', '3', '4', '5', '6', '7', 'X', -1};
 constexpr int kMenuHelpTopic = 9;
 
-// The report generators, one per item; a null entry is a report not in
-// the program yet, and its item returns at once.
+// The report generators, one per item.
 void (*const kGenerators[kItemCount - 1])() = {
-    standingsReport,    // 1. fantasy standings
-    statisticsSummary,  // 2. statistics summary
-    nullptr,  // 3. player statistics
-    nullptr,  // 4. transaction report
-    nullptr,  // 5. free agent report
-    nullptr,  // 6. team rosters
-    nullptr,  // 7. owner's report
+    standingsReport,         // 1. fantasy standings
+    statisticsSummary,       // 2. statistics summary
+    playerStatisticsReport,  // 3. player statistics
+    transactionReport,       // 4. transaction report
+    freeAgentReport,         // 5. free agent report
+    rosterReport,            // 6. team rosters
+    ownersReport,            // 7. owner's report
 };
 
 }  // namespace

@@ -1,0 +1,133 @@
+// The free-agent report: per position, the players whose Status is "0",
+// of one league or both, each with his year-to-date line:
+//
+//   (page heading: "Free Agents", the position's name)
+//   --------------------------------------------------------------------
+//   NAME, PLAYER       Cubs
+//        --AB-- -Hit- ...            the column header of the position
+//   Ytd       10     4 ...
+//   --------------------------------------------------------------------
+//   (the next player)
+#include "reports/free_agent_report.h"
+
+#include <cstdio>
+
+#include "pick/pick_list.h"
+#include "platform/dosfs.h"
+#include "reports/report_heading.h"
+#include "reports/report_output.h"
+#include "reports/report_progress.h"
+#include "reports/report_teams.h"
+#include "reports/stat_lines.h"
+#include "shell/standard_windows.h"
+#include "store/league_files.h"
+#include "store/tables.h"
+#include "ui/alert.h"
+#include "ui/text.h"
+#include "ui/window.h"
+
+namespace {
+
+const char* const kShortName = "fa";
+const char* const kTitle = " List Free Agents ";
+
+struct FreeAgentRun {
+    platform::TextFile* file = nullptr;
+    int league = LEAGUE_BOTH;
+    bool failed = false;
+    int listed = 0;
+
+    void write(bool ok) {
+        if (!ok) failed = true;
+    }
+};
+
+// The list of position p: the number of players listed.
+int positionList(FreeAgentRun& run, int p) {
+    PlayerTable& players = tables().player;
+    char position[12];
+    twoDigitText(p, position);
+    const char* keys[] = {"0", position, nullptr};
+    if (db::Table::seek(players.table, players.status, keys) != 2) return 0;
+    const bool pitcher = p == POS_PITCHER || p == POS_RELIEF_PITCHER;
+    platform::TextFile& file = *run.file;
+    int listed = 0;
+    do {
+        if (reportAborted()) break;
+        PlayerRecord player{};
+        if (playerRecord(player, players.status, RECORD_READ) != 0) break;
+        if (run.league != LEAGUE_BOTH && textToInt(player.Ml_league) != run.league) continue;
+        ProTeam pro;
+        copyText(pro.number, player.Ml_team);
+        if (loadProTeam(pro) != 0) break;
+        if (listed == 0) run.write(writePageHeading(file, "Free Agents", fantasyPositionNames[p], nullptr));
+        char line[kReportLineLength * 2], header[kReportLineLength + 1];
+        std::snprintf(line, sizeof line, "%s %s", player.Name, pro.nickname);
+        statsColumnHeader(header, pitcher, false);
+        run.write(writeReportRule(file));
+        run.write(writeReportLine(file, line));
+        run.write(writeReportLine(file, header));
+        run.write(writeYearToDate(file, player, nullptr, false, kNoTeamFilter));
+        ++listed;
+    } while (db::Table::next(players.table, players.status) == 1 &&
+             db::Table::matches(players.table, players.status, keys) == 1);
+    if (listed > 0) run.write(writeReportRule(file));
+    run.listed += listed;
+    return listed;
+}
+
+void working(int p) {
+    showReportProgress(2, kTitle, "Working on:", fantasyPositionNames[p], false);
+}
+
+}  // namespace
+
+void freeAgentReport() {
+    platform::TextFile file;
+    if (!openReportFile(file, kShortName)) return;
+    FreeAgentRun run;
+    run.file = &file;
+    char tmp[16];
+    reportFileName(tmp, kShortName, ".tmp");
+
+    showReportProgress(1, kTitle, "League(s) to list:", nullptr, true);
+    char name[24];
+    run.league = pickLeague(name, kReportsHelpTopic, 1);
+    if (run.league < 0) {
+        file.close();
+        windowClose(standardWindow(formWindow));
+        platform::dosDelete(tmp);
+        return;
+    }
+
+    if (alert(kReportsHelpTopic, "[List ALL positions?][Yes|No]") != 1) {
+        for (int p = 0; p < kFantasyPositionCount && !reportAborted(); ++p) {
+            working(p);
+            positionList(run, p);
+        }
+    } else {
+        for (;;) {
+            showReportProgress(1, kTitle, "Position to list:", nullptr, false);
+            const int p = pickFantasyPosition(name, kReportsHelpTopic);
+            if (p < 0) {
+                setReportCancelled(true);
+                break;
+            }
+            working(p);
+            if (positionList(run, p) == 0)
+                alert(kReportsHelpTopic, "[No Free Agents at this position!][Ok]");
+            if (run.failed || reportAborted() ||
+                alert(kReportsHelpTopic, "[List another position?][No|Yes]") != 1)
+                break;
+        }
+    }
+
+    if (!file.close()) run.failed = true;
+    windowClose(standardWindow(formWindow));
+    if (run.listed > 0 || reportCancelled()) {
+        finishReport(kShortName, run.failed);
+        return;
+    }
+    alert(kReportsHelpTopic, "[No Free Agents found][Ok]");
+    platform::dosDelete(tmp);
+}

@@ -1,0 +1,74 @@
+// The owner's report: after the page heading, per fantasy team
+//
+//   (blank)
+//      Aces Ltd
+//      Ann Owner
+//      1 Main St Suite 2
+//      Springfield, IL 62701-1234
+//      Phone: (217)555-0101
+//    Salary Cap Bal:    200
+//             Spent:     60
+//              Paid:     40
+//           Balance:     20
+#include "reports/owners_report.h"
+
+#include <cstdio>
+
+#include "platform/dosfs.h"
+#include "reports/report_heading.h"
+#include "reports/report_output.h"
+#include "reports/report_progress.h"
+#include "reports/report_teams.h"
+#include "shell/standard_windows.h"
+#include "store/league_files.h"
+#include "ui/alert.h"
+#include "ui/window.h"
+
+namespace {
+
+const char* const kShortName = "owner";
+
+// The text from character n on ("" when it is shorter).
+const char* from(const char* text, int n) {
+    for (int i = 0; i < n; ++i)
+        if (text[i] == 0) return "";
+    return text + n;
+}
+
+bool teamLines(platform::TextFile& file, const FantasyTeam& team) {
+    char line[kReportLineLength * 2];
+    bool ok = writeReportLine(file, "");
+    auto put = [&](const char* format, auto... values) {
+        std::snprintf(line, sizeof line, format, values...);
+        ok = writeReportLine(file, line) && ok;
+    };
+    put("   %s %s", team.name, team.name2);
+    put("   %s %s", team.owner, team.owner2);
+    put("   %s %s", team.address, team.address2);
+    put("   %s, %s %.5s-%s", team.city, team.state, team.zip, from(team.zip, 5));
+    put("   Phone: (%.3s)%.3s-%s", team.phone, from(team.phone, 3), from(team.phone, 6));
+    put(" Salary Cap Bal: %6d", int(team.salaryCapLeft));
+    put("          Spent: %6d", int(team.totalCost));
+    put("           Paid: %6d", int(team.totalPaid));
+    put("        Balance: %6d", int(team.totalCost) - int(team.totalPaid));
+    return ok;
+}
+
+}  // namespace
+
+void ownersReport() {
+    if (liveFantasyTeamCount() == 0) {
+        alert(kReportsHelpTopic, "[NO Fantasy Teams listed!|Can't create Owner's Report.][Sorry]");
+        return;
+    }
+    platform::TextFile file;
+    if (!openReportFile(file, kShortName)) return;
+    bool ok = writePageHeading(file, "Owner's Report", nullptr, nullptr);
+    showReportProgress(1, " Owner's Report ", "Working...", nullptr, true);
+    FantasyTeam team;
+    for (int t = 0; ok && loadLiveTeam(t, team) && !reportAborted(); ++t)
+        ok = teamLines(file, team);
+    ok = file.close() && ok;
+    windowClose(standardWindow(formWindow));
+    finishReport(kShortName, !ok);
+}

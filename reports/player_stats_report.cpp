@@ -1,0 +1,315 @@
+// The player statistics report.
+//
+// A section per team: the page heading, "Batting Statistics", a block per
+// batter, the batters' team line, "Pitching Statistics", a block per
+// pitcher and the pitchers' team line. A player block:
+//
+//   (blank)
+//   NAME, PLAYER
+//   Date --AB-- -Hit- ...            the column header, "Date" in front
+//   0403      10     4 ...           writePeriodLines
+//   ----------------------------------------------------------------------
+//   Ytd       10     4 ...           writeYearToDate
+//
+// and the team line after each pass:
+//
+//   (blank)
+//   ----------------------------------------------------------------------
+//        --AB-- -Hit- ...            the full column header
+//   Team      24     9 ...
+//   ----------------------------------------------------------------------
+//
+// A professional team's line shows the sums of its listed players. A
+// fantasy team's shows the first column (at bats, innings) from those sums
+// and the rest from the team's standings of the last compiled period, and
+// the sums' at bats, innings and thirds are stored as the team's totals
+// 18-20.
+#include "reports/player_stats_report.h"
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "fantasy/periods.h"
+#include "pick/pick_list.h"
+#include "pick/player_lookup.h"
+#include "platform/dosfs.h"
+#include "reports/report_heading.h"
+#include "reports/report_output.h"
+#include "reports/report_progress.h"
+#include "reports/report_teams.h"
+#include "reports/standings_figures.h"
+#include "reports/stat_lines.h"
+#include "shell/standard_windows.h"
+#include "store/league_files.h"
+#include "store/player_list.h"
+#include "store/tables.h"
+#include "ui/alert.h"
+#include "ui/text.h"
+#include "ui/window.h"
+
+namespace {
+
+const char* const kShortName = "stats";
+const char* const kTitle = " Stats Report ";
+const char* const kProHeading = "Major League Team Statistics";
+const char* const kFantasyHeading = "Fantasy Team Statistics";
+
+// What one run of the report works with.
+struct StatsRun {
+    platform::TextFile* file = nullptr;
+    bool professional = true;
+    int first = 0;  // the first period listed
+    int listed = 0;  // players listed in the whole report
+    bool failed = false;  // a write failed
+    bool windowUp = false;
+
+    void progress(const char* name) {
+        showReportProgress(2, kTitle, "Working on:", name, !windowUp);
+        windowUp = true;
+    }
+    void write(bool ok) {
+        if (!ok) failed = true;
+    }
+};
+
+// One section's state: its team, the filter of its slots, the sums of
+// its listed players and the Ids listed so far (each player once).
+struct Section {
+    int team = 0;
+    int filter = kNoTeamFilter;
+    FantasyTeam sums;
+    std::set<std::string> ids;
+    int listed = 0;
+};
+
+void playerBlock(StatsRun& run, const PlayerRecord& player, FantasyTeam* sums, int filter) {
+    platform::TextFile& file = *run.file;
+    char header[kReportLineLength + 1];
+    statsColumnHeader(header, isPitcherRecord(player), true);
+    run.write(writeReportLine(file, ""));
+    run.write(writeReportLine(file, player.Name));
+    run.write(writeReportLine(file, header));
+    run.write(writePeriodLines(file, player, run.first, filter));
+    run.write(writeYearToDate(file, player, sums, true, filter));
+    ++run.listed;
+}
+
+// The player of `id` (Id,U): false when he cannot be found or read.
+bool findPlayer(const char* id, PlayerRecord& player) {
+    PlayerTable& players = tables().player;
+    return seekPlayers(players.id, id) == 0 && playerRecord(player, players.id, RECORD_READ) == 0;
+}
+
+// The fantasy team's figures of the last compiled period: counts 0-8 or
+// 9-17 as whole numbers, then the rates. A category without a record
+// shows 0.
+void fantasyTeamFigures(int team, bool pitcher, StatsLineFigures& figures) {
+    PeriodMark last;
+    lastCompiledPeriod(last);
+    auto value = [&](int category) {
+        StatsRecord record{};
+        if (last.index < 0 || !findTeamStats(team, last.index, category, record)) return 0.0;
+        return textToReal(record.v);
+    };
+    const int firstCount = pitcher ? CAT_HITS_ALLOWED : CAT_HITS;
+    for (int i = 0; i < 9; ++i) figures.counts[i] = int(value(firstCount + i));
+    if (pitcher) {
+        figures.rate = value(CAT_EARNED_RUN_AVERAGE);
+        figures.rate2 = value(CAT_COMPOSITE_RATIO);
+    } else {
+        figures.rate = value(CAT_BATTING_AVERAGE);
+    }
+}
+
+// The sums' at bats, innings and thirds become the fantasy team's totals
+// 18-20.
+void storeTeamInnings(int number, const FantasyTeam& sums) {
+    FantasyTeam team;
+    team.number = int16_t(number);
+    if (loadTeam(team) != 0) return;
+    for (int c = 18; c <= 20; ++c) team.totals[c] = sums.totals[c];
+    saveTeam(team);
+}
+
+void teamLine(StatsRun& run, Section& section, bool pitcher) {
+    platform::TextFile& file = *run.file;
+    StatsLineFigures figures = figuresFromCounts(section.sums, pitcher);
+    if (!run.professional) {
+        fantasyTeamFigures(section.team, pitcher, figures);
+        storeTeamInnings(section.team, section.sums);
+    }
+    char header[kReportLineLength + 1], line[kReportLineLength + 1];
+    statsColumnHeader(header, pitcher, false);
+    formatStatsLine(line, "Team ", figures, pitcher);
+    run.write(writeReportLine(file, ""));
+    run.write(writeReportRule(file));
+    run.write(writeReportLine(file, header));
+    run.write(writeReportLine(file, line));
+    run.write(writeReportRule(file));
+}
+
+// One pass of a professional team: its players by index "Ml_team", the
+// pitchers or the others. False when a player cannot be read.
+bool professionalPass(StatsRun& run, Section& section, bool pitchers) {
+    PlayerTable& players = tables().player;
+    char key[12];
+    twoDigitText(section.team, key);
+    for (int state = seekPlayers(players.mlTeam, key); state == 0;
+         state = nextMatchingPlayer(players.mlTeam, key)) {
+        if (reportAborted()) return false;
+        PlayerRecord player{};
+        if (playerRecord(player, players.mlTeam, RECORD_READ) != 0) return false;
+        if (isPitcherRecord(player) != pitchers) continue;
+        playerBlock(run, player, &section.sums, section.filter);
+        ++section.listed;
+    }
+    return true;
+}
+
+// One pass of a fantasy team: its player-list group, batters or pitchers,
+// each player found by Id and listed once in the section. False when a
+// player cannot be found. Returns through `listed` how many it listed.
+bool fantasyPass(StatsRun& run, Section& section, bool pitchers, int& listed) {
+    char key[12];
+    twoDigitText(section.team, key);
+    listed = 0;
+    if (findPlayerListGroup(key, pitchers ? 1 : 0) != 0) return true;
+    char id[7];
+    while (nextPlayerListEntry(id) == 0) {
+        if (reportAborted()) return false;
+        if (!section.ids.insert(id).second) continue;
+        PlayerRecord player{};
+        if (!findPlayer(id, player)) return false;
+        playerBlock(run, player, &section.sums, section.filter);
+        ++listed;
+    }
+    return true;
+}
+
+// A team's section. Returns whether it listed anybody (for a fantasy
+// team: any pitcher).
+bool teamSection(StatsRun& run, int number, const char* name) {
+    platform::TextFile& file = *run.file;
+    Section section;
+    section.team = number;
+    section.filter = run.professional ? kNoTeamFilter : number;
+    run.write(writePageHeading(file, run.professional ? kProHeading : kFantasyHeading, name,
+                               nullptr));
+    run.write(writeReportLine(file, "Batting Statistics"));
+    if (run.professional) {
+        if (!professionalPass(run, section, false)) return section.listed > 0;
+        teamLine(run, section, false);
+        run.write(writeReportLine(file, ""));
+        run.write(writeReportLine(file, "Pitching Statistics"));
+        if (!professionalPass(run, section, true)) return section.listed > 0;
+        teamLine(run, section, true);
+        return section.listed > 0;
+    }
+    int batters = 0, pitchers = 0;
+    if (!fantasyPass(run, section, false, batters)) return false;
+    teamLine(run, section, false);
+    run.write(writeReportLine(file, ""));
+    run.write(writeReportLine(file, "Pitching Statistics"));
+    if (!fantasyPass(run, section, true, pitchers)) return false;
+    teamLine(run, section, true);
+    return pitchers > 0;
+}
+
+void everyFantasyTeam(StatsRun& run) {
+    FantasyTeam team;
+    for (int t = 0; loadLiveTeam(t, team) && !run.failed && !reportAborted(); ++t) {
+        char name[24];
+        trimmedCopy(name, team.name);
+        run.progress(name);
+        if (!teamSection(run, t, name)) break;
+    }
+}
+
+// Chosen players of one team, each picked with the player lookup, until
+// the user stops.
+void chosenPlayers(StatsRun& run, int team, const char* subtitle) {
+    bool headed = false;
+    for (;;) {
+        PlayerRecord pick{};
+        int mode = LOOKUP_PRO;
+        if (!run.professional) {
+            mode = LOOKUP_FANTASY;
+            copyText(pick.Name, subtitle);
+            char key[12];
+            twoDigitText(team, key);
+            copyText(pick.Ml_team, key);
+        }
+        run.windowUp = false;  // the lookup box takes the window
+        if (playerLookup(pick, kReportsHelpTopic, mode) != 1) break;
+        char name[20];
+        trimmedCopy(name, pick.Name);
+        run.progress(name);
+        PlayerRecord player{};
+        if (findPlayer(pick.Id, player)) {
+            if (!headed)
+                run.write(writePageHeading(*run.file,
+                                           run.professional ? kProHeading : kFantasyHeading,
+                                           subtitle, nullptr));
+            headed = true;
+            playerBlock(run, player, nullptr, run.professional ? kNoTeamFilter : team);
+        }
+        if (run.failed || alert(kReportsHelpTopic, "[List another player?][No|Yes]") != 1) break;
+    }
+}
+
+}  // namespace
+
+void playerStatisticsReport() {
+    int16_t proTeams = 0;
+    if (recordCount(kProTeamFileName, proTeams) != 0 || proTeams <= 0) {
+        alert(kReportsHelpTopic, "[Can't find Pro teams file!|Can't do report.][Sorry]");
+        return;
+    }
+    StatsRun run;
+    if (liveFantasyTeamCount() > 0)
+        run.professional =
+            alert(kReportsHelpTopic, "[League to list:][Fantasy League|Professional League]") == 1;
+
+    char subtitle[24] = {};
+    int team = -1;
+    bool everyTeam = false;
+    if (run.professional) {
+        showReportProgress(1, kTitle, "Pick a team:", nullptr, true);
+        run.windowUp = true;
+        team = pickProTeam(subtitle, kReportsHelpTopic, "2");
+    } else if (alert(kReportsHelpTopic, "[List ALL Fantasy Teams?][Yes|No]") == 1) {
+        team = pickFantasyTeam(subtitle, kReportsHelpTopic);
+    } else {
+        everyTeam = true;
+    }
+    trimRight(subtitle);
+    if (!everyTeam && team < 0) {
+        if (run.windowUp) windowClose(standardWindow(formWindow));
+        return;
+    }
+
+    platform::TextFile file;
+    if (!openReportFile(file, kShortName)) {
+        if (run.windowUp) windowClose(standardWindow(formWindow));
+        return;
+    }
+    run.file = &file;
+    const bool allPlayers =
+        everyTeam || alert(kReportsHelpTopic, "[List ALL players?][Yes|No]") != 1;
+    run.first = askPeriodsToList();
+
+    if (everyTeam) {
+        everyFantasyTeam(run);
+    } else if (allPlayers) {
+        run.progress(subtitle);
+        teamSection(run, team, subtitle);
+    } else {
+        chosenPlayers(run, team, subtitle);
+    }
+
+    if (!file.close()) run.failed = true;
+    if (run.windowUp) windowClose(standardWindow(formWindow));
+    if (run.listed == 0) alert(kReportsHelpTopic, "[No players listed on team's roster!][Sorry]");
+    finishReport(kShortName, run.listed == 0 || run.failed);
+}

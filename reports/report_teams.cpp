@@ -1,0 +1,49 @@
+// Shared helpers of the list reports.
+#include "reports/report_teams.h"
+
+#include "shell/standard_windows.h"
+#include "store/league_files.h"
+#include "ui/text.h"
+
+namespace {
+
+const char* const kAbbreviations[kFantasyPositionCount] = {
+    "1B", "2B", "3B", "SS", "OF", "C ", "P ", "Mi", "Cm", "Ut", "Rp",
+};
+
+}  // namespace
+
+void twoDigitText(int number, char (&text)[12]) {
+    longToText(number, text);
+    if (number >= 0) padText(text, '0', 2, 0);
+}
+
+bool loadLiveTeam(int& number, FantasyTeam& team) {
+    for (;; ++number) {
+        if (number < 0 || number >= kMaxFantasyTeams) return false;
+        team.number = int16_t(number);
+        if (loadTeam(team) != 0) return false;
+        if (team.deleted != 1) return true;
+    }
+}
+
+int liveFantasyTeamCount() {
+    int live = 0;
+    FantasyTeam team;
+    for (int t = 0; loadLiveTeam(t, team); ++t) ++live;
+    return live;
+}
+
+const char* positionAbbreviation(const char* code) {
+    if (code == nullptr || code[0] < '0' || code[0] > '9') return "  ";
+    const int position = textToInt(code);
+    if (position < 0 || position >= kFantasyPositionCount) return "  ";
+    return kAbbreviations[position];
+}
+
+void trimmedCopy(char* out, int size, const char* text) {
+    copyText(out, text, std::size_t(size));
+    trimRight(out);
+}
+
+bool reportAborted() { return fatalCode() == kFatalAbort; }
