@@ -225,19 +225,22 @@ TEST_F(ReportOutputTest, NoPrinterACancelledAndAFailedReport) {
     EXPECT_FALSE(home_.exists("summary.rpt"));
 }
 
-TEST_F(ReportOutputTest, MenuEntriesWithoutAGeneratorReturnAtOnce) {
-    std::string menu, again;
+TEST_F(ReportOutputTest, MenuRunsEachEntryAndDrawsItselfAgain) {
+    std::string menu, owners, again;
     setReportCancelled(true);
     capture(&menu);
     headless::key('1');    // the standings: no league here
     headless::key(Enter);  // "[Fantasy League NOT set up!][Sorry]"
+    headless::key('7');    // the owner's report: no teams here
+    capture(&owners);
+    headless::key(Enter);
     capture(&again);
-    headless::key('7');
     headless::key('X');
     EXPECT_EQ(reportsMenu(), 0);
     EXPECT_FALSE(reportCancelled());
     EXPECT_NE(menu.find(" Print Reports Menu "), std::string::npos);
     EXPECT_NE(menu.find("7. Owner's Report"), std::string::npos);
+    EXPECT_NE(owners.find("NO Fantasy Teams listed!"), std::string::npos);
     EXPECT_NE(again.find(" Print Reports Menu "), std::string::npos);
     EXPECT_FALSE(headless::exhausted());
 }

@@ -43,6 +43,28 @@ PlayerRecord makePlayerRecord(const PlayerFields& fields) {
     return p;
 }
 
+UpdateRecord makeUpdateRecord(const UpdateFields& f) {
+    UpdateRecord u{};
+    copyText(u.Name, f.name);
+    padText(u.Name, ' ', 18, 1);
+    copyText(u.Id, f.id);
+    copyText(u.Ml_league, f.mlLeague);
+    copyText(u.Ml_team, f.mlTeam);
+    copyText(u.Ml_pos, f.mlPos);
+    copyText(u.Elig_pos, "00000000000");
+    copyText(u.Stats, f.stats);
+    return u;
+}
+
+void writeUpdateFile(const char* path, const std::vector<UpdateRecord>& records) {
+    std::vector<std::vector<uint8_t>> raw;
+    for (const UpdateRecord& r : records) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&r);
+        raw.emplace_back(bytes, bytes + sizeof r);
+    }
+    writeRecordFile(path, kUpdateRecordLength, raw);
+}
+
 void openSeason() {
     std::filesystem::create_directory("yearly");
     std::filesystem::create_directory("update");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "store/table_records.h"
+#include "update/update_record.h"
 
 namespace test_support {
 
@@ -32,6 +33,21 @@ struct PlayerFields {
     const char* period = "-100000000000000000000000";  // every period slot
 };
 PlayerRecord makePlayerRecord(const PlayerFields& fields);
+
+// The fields of an update-file record; Name is blank-padded to 18.
+struct UpdateFields {
+    const char* id;
+    const char* name;
+    const char* mlTeam = "00";
+    const char* mlPos = "00";
+    const char* stats = "-101000050301020003010200";
+    const char* mlLeague = "0";
+};
+UpdateRecord makeUpdateRecord(const UpdateFields& fields);
+
+// Write the update file at `path` (a record file of 72-byte records) with
+// `records` in order; fails the test fatally when a step fails.
+void writeUpdateFile(const char* path, const std::vector<UpdateRecord>& records);
 
 // A season in the current (temporary) home: the yearly and update
 // directories, the standard screen with the environment defaults, the tables

@@ -40,32 +40,9 @@ int recordingCompile(const PeriodMark& mark) {
     return 0;
 }
 
-struct UpdateFields {
-    const char* id;
-    const char* name;
-    const char* mlTeam = "00";
-    const char* mlPos = "00";
-    const char* stats = "-101000050301020003010200";
-    const char* mlLeague = "0";
-};
+using test_support::UpdateFields;
 
-UpdateRecord makeUpdate(const UpdateFields& f) {
-    UpdateRecord u{};
-    copyText(u.Name, f.name);
-    padText(u.Name, ' ', 18, 1);
-    copyText(u.Id, f.id);
-    copyText(u.Ml_league, f.mlLeague);
-    copyText(u.Ml_team, f.mlTeam);
-    copyText(u.Ml_pos, f.mlPos);
-    copyText(u.Elig_pos, "00000000000");
-    copyText(u.Stats, f.stats);
-    return u;
-}
-
-std::vector<uint8_t> bytes(const UpdateRecord& u) {
-    const auto* p = reinterpret_cast<const uint8_t*>(&u);
-    return {p, p + sizeof u};
-}
+UpdateRecord makeUpdate(const UpdateFields& f) { return test_support::makeUpdateRecord(f); }
 
 class AutomaticUpdateTest : public ::testing::Test {
 protected:
@@ -85,10 +62,8 @@ protected:
         ASSERT_EQ(playerRecord(p, tables().player.id, RECORD_ADD), 0) << fields.id;
     }
     static void writeUpdateFile(const std::string& name, const std::vector<UpdateRecord>& records) {
-        std::vector<std::vector<uint8_t>> raw;
-        for (const auto& r : records) raw.push_back(bytes(r));
         const std::string path = "update/" + name;
-        test_support::writeRecordFile(path.c_str(), kUpdateRecordLength, raw);
+        test_support::writeUpdateFile(path.c_str(), records);
     }
     // The player with this Id, or an empty record (Id "") when there is none.
     static PlayerRecord player(const char* id) {
