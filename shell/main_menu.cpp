@@ -10,6 +10,7 @@
 #include "shell/menu.h"
 #include "shell/program.h"
 #include "shell/standard_windows.h"
+#include "trans/transactions_menu.h"
 #include "ui/window.h"
 #include "update/update_menu.h"
 
@@ -38,6 +39,7 @@ MainMenuEntries& mainMenuEntries() { return entries; }
 void installMainMenuEntries() {
     entries = MainMenuEntries{};
     entries.entry[0] = updateMenu;
+    entries.entry[1] = transactionsMenu;
     entries.entry[2] = reportsMenu;
     entries.entry[3] = teamMenu;
     entries.entry[4] = leagueMenu;

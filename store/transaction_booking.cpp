@@ -38,7 +38,7 @@ bool listedType(char type) {
 
 int writePlayer(const TransactionBooking& booking) {
     PlayerRecord player = *booking.player;
-    if (booking.recordCount > 0) stampCompiledPeriods(player, booking.records[0].Date);
+    if (booking.stampPeriods && booking.recordCount > 0) stampCompiledPeriods(player, booking.records[0].Date);
     PlayerTable& t = tables().player;
     const char* key[] = {player.Id, nullptr};
     if (t.table == nullptr || db::Table::seek(t.table, t.id, key) != 2) return BOOKING_FAILED;

@@ -6,7 +6,7 @@
 //     over his stored record found by Id ("Id,U"); when the first record's
 //     Date is the date of a compiled period k, his slots of periods k to
 //     the last compiled one are stamped first: characters 1-2 his Fl_team,
-//     character 3 his Status;
+//     character 3 his Status (unless the booking says his slots stay);
 //   - up to two fantasy teams, each with the change of its salaryCapLeft
 //     and the Cost and Paid added to its totalCost and totalPaid; the team
 //     is saved as given (roster counts included);
@@ -34,6 +34,7 @@ struct TeamCharge {
 
 struct TransactionBooking {
     const PlayerRecord* player = nullptr;  // null: no player record changes
+    bool stampPeriods = true;              // false: his period slots stay as stored
     TeamCharge teams[2];
     TransRecord records[2] = {};
     int recordCount = 0;

@@ -40,24 +40,8 @@ protected:
         EXPECT_EQ(loadTeam(t), 0);
         return t;
     }
-    static PlayerRecord player(const char* id = "100001") {
-        PlayerRecord p{};
-        const char* key[] = {id, nullptr};
-        EXPECT_EQ(db::Table::seek(tables().player.table, tables().player.id, key), 2);
-        EXPECT_EQ(playerRecord(p, tables().player.id, RECORD_READ), 0);
-        return p;
-    }
-    static std::vector<TransRecord> transactions() {
-        std::vector<TransRecord> all;
-        TransTable& t = tables().trans;
-        if (db::Table::first(t.table, t.date) != 1) return all;
-        do {
-            TransRecord r{};
-            EXPECT_EQ(transRecord(r, t.date, RECORD_READ), 0);
-            all.push_back(r);
-        } while (db::Table::next(t.table, t.date) == 1);
-        return all;
-    }
+    static PlayerRecord player(const char* id = "100001") { return test_support::readPlayer(id); }
+    static std::vector<TransRecord> transactions() { return test_support::readTransactions(); }
     static TransRecord record(const char* date, const char* team, const char* type,
                               const char* cost, const char* pos = "04",
                               const char* id = "100001", const char* tradeTeam = "-1") {

@@ -105,4 +105,23 @@ void addPlaceholderStats(int period, const char* date) {
     ASSERT_EQ(statsRecord(s, tables().stats.period, RECORD_ADD), 0);
 }
 
+std::vector<TransRecord> readTransactions() {
+    std::vector<TransRecord> all;
+    TransTable& t = tables().trans;
+    if (t.table == nullptr || db::Table::first(t.table, t.date) != 1) return all;
+    do {
+        TransRecord r{};
+        EXPECT_EQ(transRecord(r, t.date, RECORD_READ), 0);
+        all.push_back(r);
+    } while (db::Table::next(t.table, t.date) == 1);
+    return all;
+}
+
+PlayerRecord readPlayer(const char* id) {
+    PlayerRecord p{};
+    EXPECT_EQ(seekPlayers(tables().player.id, id), 0) << id;
+    EXPECT_EQ(playerRecord(p, tables().player.id, RECORD_READ), 0) << id;
+    return p;
+}
+
 }  // namespace test_support

@@ -66,4 +66,9 @@ void addProTeam(const char* number, const char* league, const char* nickname);
 // The tables must be open.
 void addPlaceholderStats(int period, const char* date);
 
+// Every record of the trans table in "Date" order, and the player with
+// this Id (both fail the test when a read fails).
+std::vector<TransRecord> readTransactions();
+PlayerRecord readPlayer(const char* id);
+
 }  // namespace test_support
