@@ -1,0 +1,153 @@
+// The farm system through its screens: the farm menu, adding and deleting
+// farm players, their fees, and the call-up of a farm player.
+#include "tests/trans/trans_fixture.h"
+
+#include "store/farm_players.h"
+#include "trans/farm_screens.h"
+#include "trans/transaction_kinds.h"
+#include "update/farm_call_up.h"
+
+namespace trans_test {
+namespace {
+
+class FarmTest : public TransTest {
+protected:
+    static void addFarm(const char* id, const char* lname, const char* team) {
+        FarmRecord f{};
+        copyText(f.Id, id);
+        copyText(f.Lname, lname);
+        padText(f.Lname, ' ', 18, 1);
+        copyText(f.Fname, "X");
+        padText(f.Fname, ' ', 18, 1);
+        copyText(f.Ml_team, "00");
+        copyText(f.Ml_pos, "05");
+        copyText(f.Fl_team, team);
+        ASSERT_EQ(addFarmPlayer(f), 0);
+    }
+    static std::vector<FarmRecord> farm() {
+        std::vector<FarmRecord> all;
+        FarmTable& t = tables().farm;
+        if (db::Table::first(t.table, t.id) != 1) return all;
+        do {
+            FarmRecord f{};
+            EXPECT_EQ(farmRecord(f, t.id, RECORD_READ), 0);
+            all.push_back(f);
+        } while (db::Table::next(t.table, t.id) == 1);
+        return all;
+    }
+    // The Add form: names typed, the Reds, Catcher, then the save answer.
+    void addThroughForm(const char* last, const char* first, int saveAnswer) {
+        headless::key('1');
+        look();
+        headless::keys(last);
+        headless::key(Enter);
+        headless::keys(first);
+        headless::key(Enter);
+        headless::key('1');  // Reds
+        headless::key('6');  // Catcher
+        headless::key(Enter);
+        button(saveAnswer);
+    }
+};
+
+TEST_F(FarmTest, PlayersAddedGetIdsInSequenceAndTheirFeesAreBooked) {
+    dateAndTeam('1', "040493");
+    look();
+    addThroughForm("smith", "joe", 0);
+    addThroughForm("jones", "al", 0);
+    addThroughForm("nobody", "no", 1);  // not saved
+    headless::key('X');
+    keepFees();  // SMITH's fee
+    look();
+    keepFees();  // JONES's fee
+    farmTransactions();
+    EXPECT_EQ(headless::pending(), 0u);
+    EXPECT_TRUE(saw(" Maintain Farm System "));
+    EXPECT_TRUE(saw(" Add a Farm Player"));
+
+    const std::vector<FarmRecord> players = farm();
+    ASSERT_EQ(players.size(), 2u);
+    EXPECT_STREQ(players[0].Id, "010001");
+    EXPECT_STREQ(players[0].Lname, "SMITH             ");
+    EXPECT_STREQ(players[0].Fname, "JOE               ");
+    EXPECT_STREQ(players[0].Ml_team, "00");
+    EXPECT_STREQ(players[0].Ml_pos, "05");
+    EXPECT_STREQ(players[0].Fl_team, "00");
+    EXPECT_STREQ(players[1].Id, "010002");
+    const std::vector<TransRecord> all = transactions();
+    ASSERT_EQ(all.size(), 2u);
+    for (const TransRecord& r : all) {
+        EXPECT_STREQ(r.Type, "6");
+        EXPECT_STREQ(r.Date, "040493");
+        EXPECT_STREQ(r.Cost, "00010");
+        EXPECT_STREQ(r.Fl_pos, "05");
+    }
+    EXPECT_EQ(team(0).totalCost, 20);
+    EXPECT_EQ(team(0).totalPaid, 20);
+}
+
+TEST_F(FarmTest, DeletingWalksTheTeamsFarmPlayersOneByOne) {
+    addFarm("010001", "FIRST", "00");
+    addFarm("010002", "OTHER", "01");
+    addFarm("010003", "SECOND", "00");
+    struct Case { const char* what; std::vector<int> answers; int deleted; const char* left; };
+    const Case cases[] = {
+        {"No to both", {1, 1}, 0, nullptr},
+        {"Yes to the second", {1, 0}, 1, "010003"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seen.clear();
+        headless::key('2');
+        look();
+        for (int answer : c.answers) button(answer);
+        headless::key('X');
+        EXPECT_EQ(farmMenu(0), c.deleted);
+        EXPECT_EQ(headless::pending(), 0u);
+        EXPECT_TRUE(saw(" Delete a Farm Player "));
+        EXPECT_TRUE(saw("FIRST"));
+        EXPECT_FALSE(saw("OTHER"));
+    }
+    // The provisional records: three added, SECOND deleted.
+    std::vector<TransRecord> fees;
+    provisionalFarmRecords(0, fees);
+    ASSERT_EQ(fees.size(), 3u);
+    EXPECT_STREQ(fees[0].Type, "Y");
+    EXPECT_STREQ(fees[0].Player_id, "010003");
+    EXPECT_EQ(farm().size(), 2u);
+}
+
+TEST_F(FarmTest, ATeamWithoutFarmPlayersIsTold) {
+    addFarm("010001", "OTHER", "01");
+    headless::key('2');
+    look();
+    headless::key(Enter);
+    headless::key('X');
+    EXPECT_EQ(farmMenu(0), 0);
+    EXPECT_TRUE(saw("No players listed in Farm DB"));
+    EXPECT_TRUE(saw("for Bombers"));
+}
+
+TEST_F(FarmTest, AFarmPlayerAddedOnTheScreenIsCalledUpWhenHeJoinsThePlayerTable) {
+    dateAndTeam('2');  // Cubs
+    addThroughForm("wood", "kerry", 0);
+    headless::key('X');
+    keepFees();
+    farmTransactions();
+    ASSERT_EQ(farm().size(), 1u);
+
+    FarmRecord query{};
+    copyText(query.Lname, "WOOD, KERRY");
+    copyText(query.Ml_team, "00");
+    copyText(query.Ml_pos, "05");
+    look();
+    headless::key(Enter);
+    EXPECT_EQ(farmCallUpCheck(query), 0);
+    EXPECT_TRUE(saw("WOOD, KERRY"));
+    EXPECT_TRUE(saw("Cubs"));
+    EXPECT_TRUE(saw("is called up to the Majors!"));
+    EXPECT_TRUE(farm().empty());
+}
+
+}  // namespace
+}  // namespace trans_test
