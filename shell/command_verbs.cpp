@@ -1,5 +1,16 @@
 // The table of command verbs, one row per verb in the order --help lists
-// them (none yet: every task runs through the screens).
+// them.
 #include "shell/command_verbs.h"
 
-std::span<const CommandVerb> commandVerbs() { return {}; }
+#include "shell/import_verb.h"
+
+namespace {
+
+const CommandVerb kVerbs[] = {
+    {"import", "CSV... --date MMDDYY [--roster FILE]... [--home DIR] [--dry-run]",
+     "turn a week of player lines (CSV) into the period's update file", runImportVerb},
+};
+
+}  // namespace
+
+std::span<const CommandVerb> commandVerbs() { return kVerbs; }

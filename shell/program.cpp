@@ -29,6 +29,7 @@ const char* const kDesktopNotice = " F1 Help   F2 Calendar   F3 Notepad   F9 Env
 const char* const kFarewellNotice = "Your league's files are closed.\n";
 
 const char* const kProTeamsFile = "mlteams.db";
+const char* const kOpenProblem = "Problems opening Databases!][Sorry]";
 
 // What shutDown writes for each fatalCode after a failed start.
 struct FatalText {
@@ -99,21 +100,10 @@ void closeDatabasesAtShutDown() {
 // The notepad's reminders are shown here after a good start.
 void showRemindersAtStartUp() { notepad(true); }
 
-}  // namespace
-
-int startUp(bool wipe) {
-    uiInit();
-    installCriticalErrorHandler();
-    installGlobalKeys();
-    installMainMenuEntries();
-    setBlink(0);
-    copyText(titleText(), kTitle, kTitleTextSize);
-
-    if (createStandardWindows(wipe) != 0) {
-        setFatalCode(kFatalOutOfMemory);
-        return -1;
-    }
-
+// The home directory made this run's own: the environment defaults from
+// it, and the lock that keeps a second copy out. 0, or -1 with fatalCode
+// set and the user told.
+int claimHome() {
     if (setEnvironmentDefaults() != 0 || !hostHomeUsable()) {
         alert(-2, "[The path of this directory is too long,|or holds characters that a DOS path|"
                   "cannot carry.][Sorry]");
@@ -125,10 +115,12 @@ int startUp(bool wipe) {
         setFatalCode(kFatalAlreadyRunning);
         return -1;
     }
+    return 0;
+}
 
-    loadEnvironment();
-    drawDesktop();
-
+// mlteams.db and the yearly and update directories of the settings must be
+// there. 0, or -1 with fatalCode set and the user told.
+int checkHomeFiles() {
     const EnvironmentSettings& env = environment();
     char path[kPathFieldSize + 16];
     copyText(path, env.homeDirectory);
@@ -156,13 +148,35 @@ int startUp(bool wipe) {
         setFatalCode(kFatalMissingFile);
         return -1;
     }
+    return 0;
+}
+
+}  // namespace
+
+int startUp(bool wipe) {
+    uiInit();
+    installCriticalErrorHandler();
+    installGlobalKeys();
+    installMainMenuEntries();
+    setBlink(0);
+    copyText(titleText(), kTitle, kTitleTextSize);
+
+    if (createStandardWindows(wipe) != 0) {
+        setFatalCode(kFatalOutOfMemory);
+        return -1;
+    }
+
+    if (claimHome() != 0) return -1;
+    loadEnvironment();
+    drawDesktop();
+    if (checkHomeFiles() != 0) return -1;
 
     showBox(" Initialize ", " Opening Databases ");
     int opened = openDatabasesAtStartUp();
     windowClose(standardWindow(menuWindow));
     databasesOpened = opened == 0;
     if (opened != 0) {
-        alert(-2, "Problems opening Databases!][Sorry]");
+        alert(-2, kOpenProblem);
         setFatalCode(kFatalTables);
         return -1;
     }
@@ -234,6 +248,33 @@ int shutDown(int status) {
     databasesOpened = false;
     std::fflush(stdout);
     return status & 0xFF;
+}
+
+int startUpWithoutScreen() {
+    uiInit();
+    installCriticalErrorHandler();
+    if (createStandardWindows(false) != 0) {
+        setFatalCode(kFatalOutOfMemory);
+        return -1;
+    }
+    if (claimHome() != 0) return -1;
+    // Without a screen nobody answers the hardware questions: a missing or
+    // unreadable envir.dat leaves the defaults.
+    readEnvironmentFile();
+    if (checkHomeFiles() != 0) return -1;
+    if (openDatabasesAtStartUp() != 0) {
+        alert(-2, kOpenProblem);
+        setFatalCode(kFatalTables);
+        return -1;
+    }
+    return 0;
+}
+
+void shutDownWithoutScreen() {
+    closeDatabasesAtShutDown();
+    freeStandardWindows();
+    removeCriticalErrorHandler();
+    releaseHomeLock();
 }
 
 int runProgram(int argc, char** argv, bool ownsTerminal) {

@@ -23,6 +23,16 @@ int runProgram(int argc, char** argv, bool ownsTerminal = false);
 // except when the windows could not be made).
 int startUp(bool wipe = false);
 
+// Start-up for the command verbs, which run without a screen: the same
+// home-directory lock, settings (envir.dat read when it is there; never the
+// hardware questions), checks of mlteams.db and the yearly and update
+// directories, and tables as startUp, with the standard windows kept in
+// memory only. Alerts go wherever setAlertSink (ui/alert.h) sends them; a
+// critical error is answered Abort. 0, or -1 with fatalCode telling why.
+int startUpWithoutScreen();
+// Close the databases, free the windows and give up the lock.
+void shutDownWithoutScreen();
+
 // Paint the desktop backdrop: the title on the top frame row, a notice on
 // the bottom one.
 void drawDesktop();

@@ -62,7 +62,17 @@ void parseAlert(const char* text, AlertText& a) {
 
 }  // namespace
 
+namespace {
+AlertSink alertSink = nullptr;
+}  // namespace
+
+void setAlertSink(AlertSink sink) { alertSink = sink; }
+
 int16_t alert(int helpTopic, const char* text) {
+    if (alertSink != nullptr) {
+        if (text != nullptr) alertSink(text);
+        return 0;
+    }
     Window* first = standardWindow(alertWindow);
     Window* second = standardWindow(alertWindow2);
     if (first == nullptr || second == nullptr || text == nullptr) return 0;

@@ -26,3 +26,9 @@ constexpr int16_t ALERT_DOES_NOT_FIT = -10;
 // windows up, or before the standard windows exist, nothing is shown and
 // the result is 0.
 int16_t alert(int helpTopic, const char* text);
+
+// Where alerts go while the program runs without a screen (a command
+// verb): the sink is handed the alert string and alert returns 0, the
+// first button, without drawing or waiting. Null (the default) draws.
+using AlertSink = void (*)(const char* text);
+void setAlertSink(AlertSink sink);

@@ -34,7 +34,7 @@ struct UpdateFile {
 struct UpdateFiles {
     std::vector<UpdateFile> files;  // valid name dates, in date order
     int found = 0;                  // every match of the pattern
-    int badNames = 0;               // matches without a valid name date
+    std::vector<std::string> badNames;  // matches without a valid name date
 };
 
 PeriodCompiler periodCompiler = compilePeriod;
@@ -49,7 +49,7 @@ UpdateFiles findUpdateFiles() {
         UpdateFile file;
         file.name = data.name;
         if (!updateFileDate(file.name.c_str(), file.date)) {
-            ++result.badNames;
+            result.badNames.push_back(file.name);
             continue;
         }
         file.day = dayNumber(file.date);
@@ -108,40 +108,88 @@ int countNewUpdateFiles() {
     return countNew(found);
 }
 
+int AutomaticUpdateRun::refusedRecords() const {
+    int n = 0;
+    for (const UpdateFileOutcome& file : files) n += int(file.report.refused.size());
+    return n;
+}
+
+int AutomaticUpdateRun::refusedFiles() const {
+    int n = 0;
+    for (const UpdateFileOutcome& file : files)
+        if (file.result != UpdateFileOutcome::Result::Applied) ++n;
+    return n;
+}
+
+void applyNewUpdateFiles(UpdateMode mode, AutomaticUpdateRun& run) {
+    run = AutomaticUpdateRun{};
+    const UpdateFiles found = findUpdateFiles();
+    run.found = found.found;
+    for (const std::string& name : found.badNames) {
+        UpdateFileOutcome outcome;
+        outcome.name = name;
+        outcome.result = UpdateFileOutcome::Result::BadName;
+        run.files.push_back(outcome);
+    }
+
+    const std::string directory = environment().updateDirectory;
+    // A check writes nothing, so it counts the periods it would have made.
+    std::vector<int32_t> checkedDays;
+    int checked = 0;
+    for (const UpdateFile& file : found.files) {
+        if (fatalCode() == kFatalAbort) break;
+        PeriodMark mark;
+        lastCompiledPeriod(mark);
+        if (compiledDate(file.date)) continue;
+        if (std::find(checkedDays.begin(), checkedDays.end(), file.day) != checkedDays.end())
+            continue;
+        mark.index = int16_t(mark.index + checked);
+        if (mark.index >= kPlayerPeriodCount - 1) {
+            run.noFreePeriod = true;
+            break;
+        }
+        mark.index = int16_t(mark.index + 1);
+        copyText(mark.date, file.date);
+
+        UpdateFileOutcome outcome;
+        outcome.name = file.name;
+        copyText(outcome.date, file.date);
+        const std::string path = directory + file.name;
+        if (applyUpdateFile(path.c_str(), mark, &outcome.report, mode) == 0) {
+            outcome.result = UpdateFileOutcome::Result::Applied;
+            outcome.period = mark.index;
+            if (mode == UpdateMode::Apply) {
+                run.compileStatus = periodCompiler(mark);
+            } else {
+                checkedDays.push_back(file.day);
+                ++checked;
+            }
+        }
+        run.files.push_back(outcome);
+        // A period that did not compile must not be built upon.
+        if (run.compileStatus != 0) break;
+    }
+    run.aborted = fatalCode() == kFatalAbort;
+}
+
 void automaticUpdate() {
     const UpdateFiles found = findUpdateFiles();
-    int refusedRecords = 0;
-    int refusedFiles = found.badNames;
     if (found.found == 0) alert(kUpdateHelpTopic, kNoFilesAlert);
 
     const int n = countNew(found);
+    AutomaticUpdateRun run;
     if (n > 0) {
         char question[120];
         std::snprintf(question, sizeof question,
                       "[%d file%s updating.|This will take approx %d minutes!][Continue|Exit]", n,
                       n == 1 ? " needs" : "s need", 3 * n);
         if (alert(kUpdateHelpTopic, question) != 0) return;
-
-        const std::string directory = environment().updateDirectory;
-        for (const UpdateFile& file : found.files) {
-            if (fatalCode() == kFatalAbort) return;
-            PeriodMark mark;
-            lastCompiledPeriod(mark);
-            if (compiledDate(file.date)) continue;
-            if (mark.index >= kPlayerPeriodCount - 1) {
-                alert(kUpdateHelpTopic, kNoFreePeriodAlert);
-                break;
-            }
-            mark.index = int16_t(mark.index + 1);
-            copyText(mark.date, file.date);
-            const std::string path = directory + file.name;
-            if (applyUpdateFile(path.c_str(), mark, &refusedRecords) == 0)
-                periodCompiler(mark);
-            else
-                ++refusedFiles;
-        }
+        applyNewUpdateFiles(UpdateMode::Apply, run);
+        if (run.aborted) return;
+        if (run.noFreePeriod) alert(kUpdateHelpTopic, kNoFreePeriodAlert);
+        reportRefused(run.refusedRecords(), run.refusedFiles());
+    } else {
+        reportRefused(0, int(found.badNames.size()));
     }
-    if (fatalCode() == kFatalAbort) return;
-    reportRefused(refusedRecords, refusedFiles);
     alert(kUpdateHelpTopic, kAllUpdatedAlert);
 }

@@ -3,7 +3,11 @@
 // its period compiled. Files stay where they are; a file counts as applied
 // because its date is a compiled period's date.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "shell/dates.h"
+#include "update/update_file.h"
 
 // Entry 1 of the update menu; the manual update runs it too. Asks
 // "[<n> file(s) need updating.|This will take approx <3n> minutes!]
@@ -14,6 +18,39 @@
 // is. Update records or files that were refused are told in one alert;
 // the run ends with "[All files updated!][Thank you]".
 void automaticUpdate();
+
+// One update file an automatic update met, in the order it was taken.
+struct UpdateFileOutcome {
+    enum class Result {
+        Applied,  // merged and compiled (Check: would be)
+        Refused,  // not applied: report.failure says why
+        BadName,  // no valid MMDDYY date in characters 2 to 7 of its name
+    };
+    std::string name;
+    char date[kDateTextSize] = {};
+    int period = -1;  // the period index it was given, -1 for none
+    Result result = Result::Refused;
+    UpdateFileReport report;
+};
+
+// What one run did: every new file (and every misnamed one), whether it
+// ended for want of a free period, and the first compile that failed.
+struct AutomaticUpdateRun {
+    int found = 0;  // every match of "*.upd"
+    std::vector<UpdateFileOutcome> files;
+    bool noFreePeriod = false;   // 35 periods compiled, files left over
+    int compileStatus = 0;       // non-zero: a compile failed and the run stopped
+    bool aborted = false;        // a critical error was answered Abort
+    int refusedRecords() const;
+    int refusedFiles() const;
+};
+
+// The automatic update as one operation, without a question and without an
+// alert: each new file in date order is merged as the next period and
+// compiled (UpdateMode::Apply), or read, checked and looked up without
+// writing anything (UpdateMode::Check: the periods are numbered as Apply
+// would number them). The screen version and the command verb both run it.
+void applyNewUpdateFiles(UpdateMode mode, AutomaticUpdateRun& run);
 
 // The number of update files ("*.upd" in the update directory) with a
 // valid name date that is not a compiled period's. With no update file at

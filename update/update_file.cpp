@@ -17,24 +17,19 @@
 namespace {
 
 const char* const kPeriodLabel = "Period";
+const char* const kCannotOpen = "cannot be opened";
+const char* const kNotUpdateFile = "is not a file of 72-byte update records";
+const char* const kNoRecord = "holds no record";
+const char* const kBadPeriod = "has no free period slot";
+const char* const kUnreadable = "has a record that cannot be read";
+const char* const kWriteFailed = "a player's record could not be written";
+const char* const kAddFailed = "could not be added to the player table";
 const char* const kUpdatingLabel = "Updating";
 constexpr int kPeriodRow = 1;
 constexpr int kPlayerRow = 3;
 
 bool aborted() { return fatalCode() == kFatalAbort; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The text in a slot of `width` bytes, when it ends within the slot.
-bool terminated(const char* field, std::size_t width) {
-    return std::memchr(field, 0, width) != nullptr;
-}
-
-bool digits(const char* text, std::size_t count) {
-    if (std::strlen(text) != count) return false;
-    for (std::size_t i = 0; i < count; ++i)
-        if (!isDigit(text[i])) return false;
-    return true;
-}
 
 bool validEligibility(const char* text) {
     if (std::strlen(text) != kPositionCount) return false;
@@ -69,19 +64,8 @@ bool updateFileDate(const char* name, char (&date)[kDateTextSize]) {
 }
 
 bool validUpdateRecord(const UpdateRecord& r) {
-    if (!terminated(r.Name, sizeof r.Name) || !terminated(r.Id, sizeof r.Id) ||
-        !terminated(r.Ml_league, sizeof r.Ml_league) || !terminated(r.Ml_team, sizeof r.Ml_team) ||
-        !terminated(r.Ml_pos, sizeof r.Ml_pos) || !terminated(r.Elig_pos, sizeof r.Elig_pos) ||
-        !terminated(r.Stats, sizeof r.Stats))
-        return false;
-    const std::size_t nameLength = std::strlen(r.Name);
-    if (nameLength == 0 || nameLength > 18) return false;
-    for (std::size_t i = 0; i < nameLength; ++i)
-        if (static_cast<unsigned char>(r.Name[i]) < 32 || r.Name[i] == 127) return false;
-    if (!digits(r.Id, 6) || !digits(r.Ml_team, 2) || !digits(r.Ml_pos, 2)) return false;
-    if (std::strcmp(r.Ml_league, "0") != 0 && std::strcmp(r.Ml_league, "1") != 0) return false;
-    if ((r.Ml_pos[0] - '0') * 10 + (r.Ml_pos[1] - '0') > 10) return false;
-    return validPeriodStats(r.Stats);
+    UpdateRecordFault unused;
+    return checkUpdateRecord(r, unused);
 }
 
 int emptyPeriodSlot(int k) {
@@ -126,33 +110,63 @@ void stampPeriod(int k) {
     }
 }
 
-int applyUpdateFile(const char* path, const PeriodMark& mark, int* refused) {
-    if (mark.index < 0 || mark.index >= kPlayerPeriodCount || tables().player.table == nullptr)
-        return -1;
+namespace {
+
+// Note a refused record in the report.
+void refuseRecord(UpdateFileReport* report, int32_t number, const UpdateRecord& work,
+                  const UpdateRecordFault& fault) {
+    if (report == nullptr) return;
+    RefusedUpdateRecord refused;
+    refused.number = number;
+    for (std::size_t i = 0; i < 6 && work.Id[i] > 32 && work.Id[i] < 127; ++i)
+        refused.id[i] = work.Id[i];
+    refused.fault = fault;
+    report->refused.push_back(refused);
+}
+
+int fileFailure(UpdateFileReport* report, const char* why) {
+    if (report != nullptr) report->failure = why;
+    return -1;
+}
+
+}  // namespace
+
+int applyUpdateFile(const char* path, const PeriodMark& mark, UpdateFileReport* report,
+                    UpdateMode mode) {
+    if (mark.index < 0 || mark.index >= kPlayerPeriodCount) return fileFailure(report, kBadPeriod);
+    if (tables().player.table == nullptr) return fileFailure(report, kCannotOpen);
     db::RecordFile file;
-    if (db::RecordFile::open(path, file) != 0) return -1;
+    if (db::RecordFile::open(path, file) != 0) return fileFailure(report, kCannotOpen);
     const int32_t count = file.slotCount();
     if (file.recordLength() != kUpdateRecordLength || count < 1) {
         db::RecordFile::close(file);
-        return -1;
+        return fileFailure(report, count < 1 && file.recordLength() == kUpdateRecordLength
+                                           ? kNoRecord
+                                           : kNotUpdateFile);
     }
 
+    const bool writing = mode == UpdateMode::Apply;
     const int k = mark.index;
-    const char shown[9] = {mark.date[0], mark.date[1], '/', mark.date[2], mark.date[3],
-                           '/', mark.date[4], mark.date[5], 0};
-    showUpdateLine(kPeriodLabel, shown, kPeriodRow);
-    int status = emptyPeriodSlot(k);
-    if (status == 0) stampPeriod(k);
+    int status = 0;
+    if (writing) {
+        const char shown[9] = {mark.date[0], mark.date[1], '/', mark.date[2], mark.date[3],
+                               '/', mark.date[4], mark.date[5], 0};
+        showUpdateLine(kPeriodLabel, shown, kPeriodRow);
+        status = emptyPeriodSlot(k);
+        if (status == 0) stampPeriod(k);
+        else fileFailure(report, kWriteFailed);
+    }
 
     UpdateRecord work{};
     PlayerRecord player{};
+    UpdateRecordFault fault;
     for (int32_t r = 1; status == 0 && r <= count && !aborted(); ++r) {
         if (db::RecordFile::readRecord(file, r, &work) != 0) {
-            status = -1;
+            status = fileFailure(report, kUnreadable);
             break;
         }
-        if (!validUpdateRecord(work)) {
-            if (refused != nullptr) ++*refused;
+        if (!checkUpdateRecord(work, fault)) {
+            refuseRecord(report, r, work, fault);
             continue;
         }
         db::Index* found = findPlayer(work);
@@ -162,7 +176,15 @@ int applyUpdateFile(const char* path, const PeriodMark& mark, int* refused) {
                 copyText(work.Elig_pos, kNoEligibility);
                 addEligibilityForPosition(work.Elig_pos, work.Ml_pos);
             }
-            insertNewPlayer(work);
+            if (writing && insertNewPlayer(work) != 0) {
+                refuseRecord(report, r, work, UpdateRecordFault{"Id", kAddFailed});
+                continue;
+            }
+            if (report != nullptr) ++report->added;
+            continue;
+        }
+        if (!writing) {
+            if (report != nullptr) ++report->applied;
             continue;
         }
         if (playerRecord(player, found, RECORD_READ) != 0) continue;
@@ -177,9 +199,11 @@ int applyUpdateFile(const char* path, const PeriodMark& mark, int* refused) {
         copyText(player.Period[k], work.Stats);
         stampPeriodSlot(player.Period[k], player.Fl_team, player.Status);
         status = playerRecord(player, found, RECORD_UPDATE);
+        if (status != 0) fileFailure(report, kWriteFailed);
+        else if (report != nullptr) ++report->applied;
     }
 
-    closeUpdateWindow();
+    if (writing) closeUpdateWindow();
     db::RecordFile::close(file);
     return status;
 }

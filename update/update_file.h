@@ -7,19 +7,40 @@
 // The files come from outside the program, so every record is checked
 // before anything is written.
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "shell/dates.h"
 #include "update/update_record.h"
+#include "update/update_record_check.h"
 
 // The date in characters 2 to 7 of an update file name, padded on the
 // right with '0' when the name ends earlier; true when it is a valid MMDDYY
 // date.
 bool updateFileDate(const char* name, char (&date)[kDateTextSize]);
 
-// True when every field ends within its slot and holds what the file format
-// allows: Name at most 18 characters, none below 32; Id 6 digits; Ml_league
-// "0" or "1"; Ml_team 2 digits; Ml_pos "00" to "10"; Stats a valid period
-// statistics text (update/period_stats.h).
+// True when the record passes checkUpdateRecord (update/update_record_check.h).
 bool validUpdateRecord(const UpdateRecord& record);
+
+// A record of an update file that was not used, and why.
+struct RefusedUpdateRecord {
+    int32_t number = 0;  // record number, from 1
+    char id[7] = {};     // the record's Id as far as it is printable
+    UpdateRecordFault fault;
+};
+
+// What applying (or checking) one update file did.
+struct UpdateFileReport {
+    int applied = 0;  // records merged into a player's record
+    int added = 0;    // new players added to the player table
+    std::vector<RefusedUpdateRecord> refused;
+    // Why the file could not be used, when applyUpdateFile returned non-zero.
+    const char* failure = nullptr;
+};
+
+// Apply merges; Check reads and checks every record and looks each player
+// up, writing nothing and showing no window.
+enum class UpdateMode { Apply, Check };
 
 // Merge the update file at `path` into the player table as period
 // mark.index (0-34), in the " Updating Player DB " progress window:
@@ -31,12 +52,16 @@ bool validUpdateRecord(const UpdateRecord& record);
 // the update's Name, Id, Ml_league, Ml_team and Ml_pos (not position 9,
 // which only adds Utility Man/DH to his eligibility), the position's
 // eligibility, and the Stats in his slot with his own team and status in
-// positions 1-3. A record that fails the checks is skipped and counted in
-// *refused. 0; -1 when the file cannot be used (missing, not a record file
-// of 72-byte records, empty, a bad index) or a record cannot be read; else
-// the status of the failed player write. Records merged before a failure
-// stay merged. Every loop stops when a critical error was answered Abort.
-int applyUpdateFile(const char* path, const PeriodMark& mark, int* refused = nullptr);
+// positions 1-3. A record that fails the checks is skipped and listed in
+// report->refused, with a player that could not be added. 0; -1 when the
+// file cannot be used (missing, not a record file of 72-byte records,
+// empty, a bad index) or a record cannot be read; else the status of the
+// failed player write; report->failure then says why. Records merged before
+// a failure stay merged. Every loop stops when a critical error was
+// answered Abort. In Check mode nothing is written and the counts say what
+// Apply would do (a new player named twice counts as new twice).
+int applyUpdateFile(const char* path, const PeriodMark& mark, UpdateFileReport* report = nullptr,
+                    UpdateMode mode = UpdateMode::Apply);
 
 // Write each fantasy-team player's Fl_team and Status into positions 1-3
 // of his slot k; players on no team are left alone, and so is everything

@@ -1,0 +1,122 @@
+// The verbs' options and home-directory runs.
+#include "shell/verb_session.h"
+
+#include <filesystem>
+
+#include "platform/dosfs.h"
+#include "shell/program.h"
+#include "shell/standard_windows.h"
+#include "ui/alert.h"
+
+namespace {
+
+std::FILE* alertTarget = stderr;
+
+// An alert string as one line: its text lines joined by blanks, the
+// buttons left out.
+void printAlert(const char* text) {
+    std::string line;
+    for (const char* p = text; *p != 0 && *p != ']'; ++p) {
+        if (*p == '[') continue;
+        line += *p == '|' ? ' ' : *p;
+    }
+    std::fprintf(alertTarget, "quillor: %s\n", line.c_str());
+}
+
+bool enterHome(const std::string& home) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path absolute = fs::absolute(home, error);
+    if (error) return false;
+    fs::current_path(absolute, error);
+    if (error) return false;
+    std::string dos = "C:" + fs::current_path(error).string();
+    for (char& c : dos)
+        if (c == '/') c = '\\';
+    platform::dosSetDrive(2);
+    return platform::dosChangeDirectory(dos.c_str()) == 0;
+}
+
+}  // namespace
+
+std::string VerbArguments::value(const std::string& name, const std::string& fallback) const {
+    const auto found = options.find(name);
+    return found == options.end() || found->second.empty() ? fallback : found->second.back();
+}
+
+bool parseVerbArguments(const std::vector<std::string>& arguments, const VerbOption* options,
+                        std::size_t optionCount, VerbArguments& parsed, std::string& error) {
+    parsed = VerbArguments{};
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument.size() < 2 || argument.compare(0, 2, "--") != 0) {
+            parsed.operands.push_back(argument);
+            continue;
+        }
+        std::string name = argument;
+        std::string value;
+        bool inline_value = false;
+        if (const auto equals = argument.find('='); equals != std::string::npos) {
+            name = argument.substr(0, equals);
+            value = argument.substr(equals + 1);
+            inline_value = true;
+        }
+        const VerbOption* option = nullptr;
+        for (std::size_t k = 0; k < optionCount; ++k)
+            if (name == options[k].name) option = &options[k];
+        if (option == nullptr) {
+            error = "unknown option " + name;
+            return false;
+        }
+        if (option->takesValue && !inline_value) {
+            if (i + 1 >= arguments.size()) {
+                error = name + " needs a value";
+                return false;
+            }
+            value = arguments[++i];
+        } else if (!option->takesValue && inline_value) {
+            error = name + " takes no value";
+            return false;
+        }
+        auto& values = parsed.options[name];
+        if (!values.empty() && !option->repeats) {
+            error = name + " is given twice";
+            return false;
+        }
+        values.push_back(value);
+    }
+    return true;
+}
+
+std::string hostAbsolute(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.string();
+}
+
+VerbSession::~VerbSession() { close(); }
+
+bool VerbSession::open(const std::string& home, std::FILE* err) {
+    close();
+    if (!home.empty() && !enterHome(home)) {
+        std::fprintf(err, "quillor: cannot enter the home directory %s\n", home.c_str());
+        return false;
+    }
+    alertTarget = err;
+    setAlertSink(printAlert);
+    setFatalCode(kFatalNone);
+    if (startUpWithoutScreen() != 0) {
+        shutDownWithoutScreen();
+        setAlertSink(nullptr);
+        return false;
+    }
+    open_ = true;
+    return true;
+}
+
+void VerbSession::close() {
+    if (!open_) return;
+    shutDownWithoutScreen();
+    setAlertSink(nullptr);
+    open_ = false;
+}
