@@ -8,11 +8,15 @@
 // with their trailing blanks removed; a line that starts with a form feed
 // is written "^L" and the rest of it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/critical.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "reports/free_agent_report.h"
@@ -21,6 +25,8 @@
 #include "reports/report_output.h"
 #include "reports/roster_report.h"
 #include "reports/transaction_report.h"
+#include "shell/critical_error.h"
+#include "shell/standard_windows.h"
 #include "store/league_files.h"
 #include "store/player_list.h"
 #include "store/tables.h"
@@ -44,7 +50,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(report_league::build());
         setReportCancelled(false);
     }
-    void TearDown() override { test_support::closeSeason(); }
+    void TearDown() override {
+        platform::clearFaults();
+        unsetenv("QUILLOR_PRINTER");
+        test_support::closeSeason();
+    }
 
     // Answer "[Display to...]" with Disk and the "Wrote report" box.
     static void toDisk() {
@@ -83,6 +93,20 @@ protected:
         EXPECT_EQ(reportText(report + ".rpt"), expected);
         EXPECT_FALSE(headless::exhausted());
         EXPECT_EQ(headless::pending(), 0u);
+    }
+
+    static FantasyTeam team(int number) {
+        FantasyTeam t;
+        t.number = int16_t(number);
+        EXPECT_EQ(loadTeam(t), 0);
+        return t;
+    }
+    void printerScript(const std::string& body) {
+        home_.write("print.sh", "#!/bin/sh\n" + body);
+        chmod((home_ / "print.sh").c_str(), 0755);
+    }
+    static void capture(std::string* screen, bool append = true) {
+        test_support::captureScreenAtNextKey(screen, append);
     }
 
     test_support::TemporaryHome home_{"listreports_"};
@@ -124,6 +148,175 @@ TEST_F(ListReportsTest, Transactions) {
     toDisk();
     transactionReport();
     expectGolden("trans", "trans.txt");
+}
+
+TEST_F(ListReportsTest, FantasyTeamReportStoresItsListedPlayersAtBatsAndInnings) {
+    // Bats hold ABLE (traded in), COLE and, waived since, DUNN; ABLE is
+    // also entered once as a pitcher of theirs, and is listed only once.
+    ASSERT_EQ(addPlayerListEntry("01", "06", "100001"), 0);
+    FantasyTeam bats = team(1);
+    const FantasyTeam compiled = bats;
+    EXPECT_EQ(compiled.totals[18], 29);  // the compile: 8 + 12 + 9
+    bats.totals[18] = 0;
+    bats.totals[19] = 99;
+    bats.totals[20] = 1;
+    ASSERT_EQ(saveTeam(bats), 0);
+    keys({Enter, Down, Enter, '2', Enter, Down, Enter});  // Fantasy, one team, Bats, all players, All
+    toDisk();
+    playerStatisticsReport();
+    const FantasyTeam after = team(1);
+    EXPECT_EQ(after.totals[18], 29);  // ABLE's 12 for Bats, COLE's 8 + 9
+    EXPECT_EQ(after.totals[19], 2);   // DUNN's 2 2/3 while on Bats
+    EXPECT_EQ(after.totals[20], 2);
+    for (int c = 0; c < 18; ++c) EXPECT_EQ(after.totals[c], compiled.totals[c]) << c;
+    const std::string text = reportText("stats.rpt");
+    size_t able = 0, at = 0;
+    while ((at = text.find("ABLE, ADAM", at)) != std::string::npos) ++able, ++at;
+    EXPECT_EQ(able, 1u);
+    EXPECT_NE(text.find("DUNN, DAVE"), std::string::npos) << "waived, still in the player list";
+    EXPECT_NE(text.find("Team     29     8     1    1    1     4     3     0     2     9  .276"),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(ListReportsTest, ProfessionalTeamLinesSumTheListedPlayers) {
+    keys({Down, Enter,  // "[League to list:]" Professional League
+          '2',          // Tigers
+          Enter,        // all players
+          Enter});      // "[Periods to list:]" Current
+    toDisk();
+    playerStatisticsReport();
+    const std::string text = reportText("stats.rpt");
+    // Period 1 only is listed; every slot counts whatever team it shows.
+    EXPECT_NE(text.find("Major League Team Statistics\n"), std::string::npos);
+    EXPECT_NE(text.find("0410      9     2     1    0    0     1     1     0     0     3  .222"),
+              std::string::npos);
+    // COLE 8 + 9 at bats, 3 + 2 hits: .294; DUNN and FOX pitch for the Tigers.
+    EXPECT_NE(text.find("Team     17     5     1    1    0     2     2     0     1     5  .294"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Team    7.0     7     4    0    2     1     5     0     3     6  5.14  1.429"),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(ListReportsTest, ChosenPlayersOfAFantasyTeam) {
+    keys({Enter, Down, Enter, '1',  // Fantasy, one team: Aces
+          Down, Enter,              // "[List ALL players?]" No
+          Down, Enter,              // "[Periods to list:]" All
+          '1', Enter,               // the lookup: BAKER, the one player left, then Enter
+          Enter});                  // "[List another player?][No|Yes]" No
+    toDisk();
+    playerStatisticsReport();
+    const std::string text = reportText("stats.rpt");
+    EXPECT_NE(text.find("BAKER, BEN"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ABLE, ADAM"), std::string::npos);
+    EXPECT_EQ(text.find("\nTeam "), std::string::npos) << "no team lines for chosen players";
+    EXPECT_NE(text.find("0410           NOT on team's active roster for this period."),
+              std::string::npos);
+}
+
+// Team 3 "Dry" has neither players nor transactions.
+void addDryTeam() {
+    FantasyTeam dry;
+    setNewTeam(dry, 3, 260);
+    copyText(dry.name, "Dry");
+    ASSERT_EQ(saveTeam(dry), 0);
+}
+
+TEST_F(ListReportsTest, ReportsThatCannotBeMadeSaySo) {
+    struct Case {
+        const char* what;
+        void (*setUp)();
+        void (*report)();
+        std::vector<int> answers;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"stats of a team without players", addDryTeam, playerStatisticsReport,
+         {Enter, Down, Enter, '3', Enter, Down, Enter, Enter, Enter},
+         "No players listed on team's roster!"},
+        {"the same, then", addDryTeam, playerStatisticsReport,
+         {Enter, Down, Enter, '3', Enter, Down, Enter, Enter, Enter}, "Error making up report!"},
+        {"the roster of a team without players", addDryTeam, rosterReport,
+         {Enter, Down, Enter, '3', Enter}, "No players found on roster!"},
+        {"a team without transactions", addDryTeam, transactionReport, {Down, Enter, '3', Enter},
+         "No transaction's to report!"},
+        {"no free agent in the National League at Pitcher", [] {}, freeAgentReport,
+         {'1', Down, Enter, '7', Enter, Enter, Enter}, "No Free Agents at this position!"},
+        {"nobody at the one position asked for", [] {}, freeAgentReport,
+         {'1', Down, Enter, '7', Enter, Enter, Enter}, "No Free Agents found"},
+        {"stats without professional teams", [] { std::filesystem::remove("mlteams.db"); },
+         playerStatisticsReport, {Enter}, "Can't find Pro teams file!"},
+        {"rosters of professional teams without them", [] {}, rosterReport, {Down, Enter, Enter},
+         "Can't do roster report."},
+        {"owner's report without teams", [] { std::filesystem::remove("flteams.db"); },
+         ownersReport, {Enter}, "NO Fantasy Teams listed!"},
+        {"transactions without teams", [] {}, transactionReport, {Enter},
+         "Fantasy Teams are NOT set up!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(c.setUp());
+        std::string shown;
+        for (int k : c.answers) {
+            capture(&shown);
+            headless::key(k);
+        }
+        c.report();
+        EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+        EXPECT_EQ(headless::pending(), 0u);
+        EXPECT_FALSE(headless::exhausted());
+        for (const char* name : {"stats", "rost", "owner", "trans", "fa"}) {
+            EXPECT_FALSE(home_.exists(std::string(name) + ".tmp")) << name;
+            EXPECT_FALSE(home_.exists(std::string(name) + ".rpt")) << name;
+        }
+    }
+}
+
+TEST_F(ListReportsTest, AReportWhoseFileCannotBeWrittenIsAnError) {
+    platform::injectFault(platform::FileCall::Write, EACCES, 100, 0, "owner.tmp");
+    std::string shown;
+    capture(&shown);
+    headless::key(Enter);  // "[Error making up report!][Sorry]"
+    ownersReport();
+    EXPECT_NE(shown.find("Error making up report!"), std::string::npos) << shown;
+    EXPECT_FALSE(home_.exists("owner.tmp"));
+    EXPECT_FALSE(home_.exists("owner.rpt"));
+    EXPECT_EQ(headless::pending(), 0u);
+}
+
+TEST_F(ListReportsTest, PrinterRunsTheCommandWithTheReportAsItsLastArgument) {
+    printerScript("printf '%s\\n' \"$#\" \"$@\" > \"$(dirname \"$0\")/args\"\n"
+                  "cat \"$3\" > \"$(dirname \"$0\")/printed\"\n"
+                  "echo 'request id is lp-1'\n");
+    setenv("QUILLOR_PRINTER", ((home_ / "print.sh").string() + " -o raw").c_str(), 1);
+    headless::key(Enter);  // Printer
+    ownersReport();
+    EXPECT_EQ(home_.read("args"), "3\n-o\nraw\n" + (home_ / "owner.$00").string() + "\n");
+    // What was printed is the report as it would be kept on disk.
+    toDisk();
+    ownersReport();
+    EXPECT_EQ(home_.read("printed"), home_.read("owner.rpt"));
+    EXPECT_FALSE(home_.exists("owner.$00"));
+    EXPECT_FALSE(headless::screenContains("request id"));
+}
+
+TEST_F(ListReportsTest, AFailingPrintCommandGivesTheHardwareDeviceAlert) {
+    printerScript("exit 3\n");
+    setenv("QUILLOR_PRINTER", (home_ / "print.sh").c_str(), 1);
+    installCriticalErrorHandler();
+    std::string shown;
+    headless::key(Enter);  // List ALL Fantasy Teams
+    headless::key(Enter);  // Printer
+    capture(&shown);
+    keys({Down, Down, Enter});  // Fail
+    transactionReport();
+    EXPECT_NE(shown.find("Error on current hardware device."), std::string::npos) << shown;
+    EXPECT_EQ(fatalCode(), kFatalNone);
+    EXPECT_FALSE(home_.exists("trans.$00"));
+    EXPECT_FALSE(home_.exists("trans.tmp"));
+    EXPECT_EQ(headless::pending(), 0u);
 }
 
 }  // namespace
