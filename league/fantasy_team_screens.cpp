@@ -204,14 +204,9 @@ int editTeam(FantasyTeam& team, const char* title) {
         const TeamField& f = kFields[i];
         fields[i] = {f.prompt, i + 1, f.mask, f.kind, f.value(team), f.size};
     }
-    Form teamForm;
-    teamForm.window = w;
-    teamForm.fields = fields;
-    teamForm.count = kFormRows;
-    teamForm.labelColumn = kPromptColumn;
-    teamForm.valueColumn = kValueColumn;
-    teamForm.helpTopic = kTeamHelpTopic;
-    teamForm.upStop = kFirstRevisitedField;
+    Form teamForm{.window = w, .fields = fields, .count = kFormRows, .labelColumn = kPromptColumn,
+                  .valueColumn = kValueColumn, .helpTopic = kTeamHelpTopic,
+                  .upStop = kFirstRevisitedField};
     return runForm(teamForm);
 }
 

@@ -351,14 +351,8 @@ int editLeagueScreen(int screen, LeagueSettings& league, const char* title) {
         if (f.kind == Kind::Dollars) fields[i].editMask = kDollarEntryMask;
     }
     auto row = [](int i) { return kFirstFieldRow + i; };
-    Form form;
-    form.window = w;
-    form.fields = fields;
-    form.count = s.count;
-    form.labelColumn = kPromptColumn;
-    form.valueColumn = kValueColumn;
-    form.helpTopic = kLeagueHelpTopic;
-    form.upLeaves = s.upLeaves;
+    Form form{.window = w, .fields = fields, .count = s.count, .labelColumn = kPromptColumn,
+              .valueColumn = kValueColumn, .helpTopic = kLeagueHelpTopic, .upLeaves = s.upLeaves};
     form.hooks.load = [&](int i, char* text, std::size_t) { loadValue(league, s.fields[i], text); };
     form.hooks.store = [&](int i, const char* text) { storeValue(w, league, s.fields[i], row(i), text); };
     form.hooks.show = [&](int i) { showValue(w, league, s.fields[i], row(i)); };

@@ -93,13 +93,8 @@ int editProfessionalTeam(ProTeam& team, const char* title) {
         {"Nick name:", 2, kTextMask, FieldKind::Text, team.nickname, sizeof team.nickname},
         {"League:", 3, kLeagueFieldMask, FieldKind::Pick},
     };
-    Form f;
-    f.window = w;
-    f.fields = fields;
-    f.count = kFormRows;
-    f.labelColumn = kPromptColumn;
-    f.valueColumn = kValueColumn;
-    f.helpTopic = kHelpTopic;
+    Form f{.window = w, .fields = fields, .count = kFormRows, .labelColumn = kPromptColumn,
+           .valueColumn = kValueColumn, .helpTopic = kHelpTopic};
     f.hooks.show = [&](int i) {
         if (i == kLeagueField)
             showLeagueField(w, kValueColumn, fields[i].row, leagueIndex(team), 0);

@@ -108,14 +108,8 @@ EntryEnd editCounts(Window* w, bool pitcher, char (&texts)[kCountCount][kCountTe
         fields[0].kind = FieldKind::Decimal;
         fields[0].mask = kInningsMask;
     }
-    Form form;
-    form.window = w;
-    form.fields = fields;
-    form.count = kCountCount;
-    form.labelColumn = kLabelColumn;
-    form.valueColumn = kValueColumn;
-    form.helpTopic = kUpdateHelpTopic;
-    form.stopOnAbort = true;
+    Form form{.window = w, .fields = fields, .count = kCountCount, .labelColumn = kLabelColumn,
+              .valueColumn = kValueColumn, .helpTopic = kUpdateHelpTopic, .stopOnAbort = true};
     // Every count starts at zero, shown as the fields show it.
     form.hooks.show = [&](int k) {
         windowGoto(w, kValueColumn, fields[k].row);

@@ -176,14 +176,8 @@ FormEnd editNewPlayer(Window* w) {
     fields[1].target = s.firstName;
     fields[0].size = fields[1].size = sizeof s.firstName;
 
-    Form form;
-    form.window = w;
-    form.fields = fields;
-    form.count = kAddRows;
-    form.labelColumn = kAddLabelColumn;
-    form.valueColumn = kAddValueColumn;
-    form.helpTopic = kUpdateHelpTopic;
-    form.stopOnAbort = true;
+    Form form{.window = w, .fields = fields, .count = kAddRows, .labelColumn = kAddLabelColumn,
+              .valueColumn = kAddValueColumn, .helpTopic = kUpdateHelpTopic, .stopOnAbort = true};
     form.hooks.store = [&](int i, const char* text) {
         char edit[19];
         copyText(edit, text);
@@ -349,15 +343,9 @@ int editEligibility(bool newMode) {
         fields[k] = {labels[k], kEligibleFirstRow + k, "_", FieldKind::YesNo};
     }
     auto yesNo = [&](int k) { return flags[k] == '1' ? "Y" : "N"; };
-    Form form;
-    form.window = w;
-    form.fields = fields;
-    form.count = kPositionCount;
-    form.labelColumn = kEligibleNameColumn;
-    form.valueColumn = kEligibleValueColumn;
-    form.helpTopic = kUpdateHelpTopic;
-    form.lastNeedsEnter = true;
-    form.stopOnAbort = true;
+    Form form{.window = w, .fields = fields, .count = kPositionCount,
+              .labelColumn = kEligibleNameColumn, .valueColumn = kEligibleValueColumn,
+              .helpTopic = kUpdateHelpTopic, .lastNeedsEnter = true, .stopOnAbort = true};
     form.hooks.load = [&](int k, char* text, std::size_t size) { copyText(text, yesNo(k), size); };
     form.hooks.store = [&](int k, const char* text) { flags[k] = text[0] == 'Y' ? '1' : '0'; };
     form.hooks.show = [&](int k) {
