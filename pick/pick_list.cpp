@@ -65,26 +65,22 @@ void writeItem(Window* w, int column, int row, const PickItem& item, int room) {
 
 // The menu over the box's rows: a one-row bar across the interior, the
 // first row current, Esc and Alt-X ending it, the pick window's colours.
-MenuSpec boxMenu(const int16_t* rows, int barWidth, const int16_t* hotKeys, int helpTopic) {
-    MenuSpec spec;
-    spec.itemRows = rows;
-    spec.barWidth = int16_t(barWidth);
-    spec.barLeft = -1;
-    spec.barHeight = 1;
-    spec.current = 0;
-    spec.hotKeys = hotKeys;
-    spec.exitKeys = kExitKeys;
-    spec.options = MENU_NO_ENVIRONMENT;
-    spec.flags = MENU_ENV_HIGHLIGHT | MENU_BRIGHT_BACKGROUND | MENU_ESCAPE_ENDS;
-    spec.helpTopic = int16_t(helpTopic);
-    return spec;
+MenuSpec boxMenu(const int16_t* rows, const int16_t* hotKeys, int helpTopic, bool edgeEnds = false) {
+    return MenuBuilder(rows)
+        .edgeEnds(edgeEnds)
+        .hotKeys(hotKeys)
+        .exitKeys(kExitKeys)
+        .noEnvironment()
+        .escapeEnds()
+        .helpTopic(helpTopic)
+        .build();
 }
 
 // How a menu run ended, in pick-list terms; 0 means an item was chosen.
 int menuEnding(const MenuSpec& spec) {
     if (fatalCode() == kFatalAbort) return PICK_ESCAPE;
     switch (spec.key) {
-    case 13:
+    case key::Enter:
         return 0;
     case key::AltX:
         return PICK_ABANDON;
@@ -150,8 +146,7 @@ int pickList(int helpTopic, const PickItem* items) {
     rows[visible] = -1;
     hotKeys[visible] = -1;
 
-    MenuSpec spec = boxMenu(rows, interiorWidth, hotKeys, helpTopic);
-    if (n > visible) spec.flags |= MENU_EDGE_ENDS;
+    MenuSpec spec = boxMenu(rows, hotKeys, helpTopic, n > visible);
 
     const MouseKeep mouse = keepMouse();
     mouseSetRange(8 * (w->left + 1), 8 * w->top, 8 * (w->left + 1), 8 * (w->top + w->height - 2));
@@ -217,7 +212,7 @@ int askYesNo(const char* message) {
     windowPrint(w, kNo);
 
     const int16_t rows[] = {int16_t(lines + 2), int16_t(lines + 3), -1};
-    MenuSpec spec = boxMenu(rows, w->width - 2, kYesNoHotKeys, -2);
+    MenuSpec spec = boxMenu(rows, kYesNoHotKeys, kNoHelpTopic);
 
     const MouseKeep mouse = keepMouse();
     mouseSetRange(8 * (w->left + 1), 8 * (w->top + lines + 2), 8 * (w->left + 1),

@@ -20,20 +20,13 @@ int16_t runActionMenu(const ActionMenu& menu) {
     const int height = menu.count + 4;
     const int top = (25 - height) / 2 - 1;
 
-    MenuSpec spec;
-    spec.itemRows = rows;
-    spec.hotKeys = menu.hotKeys;
-    spec.barHeight = 1;
-    spec.barLeft = -1;
-    spec.current = 0;
-    spec.helpTopic = int16_t(menu.helpTopic);
-    spec.flags = MENU_ESCAPE_ENDS | MENU_BRIGHT_BACKGROUND | MENU_ENV_HIGHLIGHT;
+    MenuSpec spec =
+        MenuBuilder(rows).hotKeys(menu.hotKeys).helpTopic(menu.helpTopic).escapeEnds().build();
 
     int16_t result = 0;
     for (;;) {
         prepareWindow(menuWindow, top, height, menu.title);
         for (int i = 0; i < menu.count; ++i) writeCentred(w, i + 1, menu.items[i]);
-        spec.barWidth = int16_t(w->width - 2);
         mouseSetRange(8 * (w->left + 1), 8 * (w->top + 1), 8 * (w->left + 1),
                       8 * (w->top + w->height - 2));
         result = runMenu(w, spec);

@@ -24,6 +24,7 @@ const char* const kItems[8] = {
 };
 const int16_t kItemRows[9] = {1, 2, 3, 4, 5, 6, 7, 8, -1};
 const int16_t kHotKeys[9] = {'1', '2', '3', '4', '5', '6', '7', 'X', -1};
+constexpr int kMainMenuHelpTopic = 4;
 constexpr int kDosShellItem = 6;
 constexpr int kExitItem = 7;
 
@@ -53,20 +54,12 @@ void mainMenu() {
 
     Window* w = standardWindow(menuWindow);
     if (w == nullptr) return;
-    MenuSpec spec;
-    spec.itemRows = kItemRows;
-    spec.hotKeys = kHotKeys;
-    spec.current = 0;
-    spec.helpTopic = 4;
-    spec.barHeight = 1;
-    spec.barLeft = -1;
-    spec.flags = MENU_ESCAPE_ENDS | MENU_BRIGHT_BACKGROUND | MENU_ENV_HIGHLIGHT;
-    spec.options = 0;
+    MenuSpec spec =
+        MenuBuilder(kItemRows).hotKeys(kHotKeys).helpTopic(kMainMenuHelpTopic).escapeEnds().build();
 
     int result = 0;
     do {
         prepareWindow(menuWindow, 5, 12, " Main Menu ");
-        spec.barWidth = int16_t(w->width - 2);
         for (int i = 0; i < 8; ++i) {
             windowGoto(w, 1, i + 1);
             windowPrint(w, kItems[i]);
@@ -78,7 +71,7 @@ void mainMenu() {
 
         result = runMenu(w, spec);
         windowClose(w);
-        if (fatalCode() != kFatalNone || spec.key == 27) break;
+        if (fatalCode() != kFatalNone || spec.key == key::Esc) break;
 
         if (result >= 0 && result < kDosShellItem) {
             result = entries.entry[result] != nullptr ? entries.entry[result]() : 0;

@@ -22,6 +22,11 @@ constexpr uint8_t MENU_PAGE_ENDS = 0x20;          // PgUp / PgDn end the menu
 constexpr uint8_t MENU_SIDEWAYS_ENDS = 0x40;      // Left / Right end the menu
 constexpr uint8_t MENU_EDGE_ENDS = 0x80;          // Up on the first / Down on the last item ends it
 
+// MenuSpec::helpTopic besides a help section: F1 does nothing, or shows
+// the "no help" message.
+constexpr int16_t kNoHelpTopic = -2;
+constexpr int16_t kNoHelpMessage = -1;
+
 // Idle time before the screen saver, and the interval at which it moves.
 constexpr int64_t kSaverIdleMs = 300000;
 constexpr int64_t kSaverStepMs = 60000;
@@ -32,16 +37,59 @@ constexpr int kMouseMoveThreshold = 8;
 struct MenuSpec {
     int16_t key = -1;                     // out: last key handled; 27 after Esc
     const int16_t* columnList = nullptr;  // with barLeft != -1: bar ends at columnList[0] + barWidth - 1
-    int16_t barWidth = 0;                 // callers set the interior width
+    int16_t barWidth = 0;                 // with barLeft != -1 only
     const int16_t* itemRows = nullptr;    // interior row of each item, in item order
     int16_t barHeight = 1;                // rows under the bar
     int16_t barLeft = -1;                 // first bar column; -1: the whole interior width
     int16_t current = 0;                  // in/out: the highlighted item
     uint8_t options = 0;                  // MENU_NO_ENVIRONMENT
     uint8_t flags = 0;                    // MENU_* flags above
-    int16_t helpTopic = -2;               // F1/Alt-H topic; -2 nothing; -1 the "no help" message
+    int16_t helpTopic = kNoHelpTopic;     // F1/Alt-H topic, kNoHelpTopic or kNoHelpMessage
     const int16_t* hotKeys = nullptr;     // one key per item (letters upper case); null: none
     const int16_t* exitKeys = nullptr;    // keys that end the menu at once; null: none
+};
+
+// Every menu of the program is set up by one builder: the items on
+// `itemRows`, a one-row bar across the whole interior, the first item
+// current, the bar in the environment's highlight colour and blinking off
+// while the menu runs. The calls add what a menu has besides.
+class MenuBuilder {
+public:
+    explicit MenuBuilder(const int16_t* itemRows) {
+        spec_.itemRows = itemRows;
+        spec_.flags = MENU_ENV_HIGHLIGHT | MENU_BRIGHT_BACKGROUND;
+    }
+    MenuBuilder& hotKeys(const int16_t* keys) {
+        spec_.hotKeys = keys;
+        return *this;
+    }
+    MenuBuilder& exitKeys(const int16_t* keys) {
+        spec_.exitKeys = keys;
+        return *this;
+    }
+    MenuBuilder& helpTopic(int topic) {
+        spec_.helpTopic = int16_t(topic);
+        return *this;
+    }
+    // Esc ends the menu (otherwise it beeps).
+    MenuBuilder& escapeEnds(bool ends = true) {
+        if (ends) spec_.flags |= MENU_ESCAPE_ENDS;
+        return *this;
+    }
+    // Up on the first item and Down on the last end the menu.
+    MenuBuilder& edgeEnds(bool ends = true) {
+        if (ends) spec_.flags |= MENU_EDGE_ENDS;
+        return *this;
+    }
+    // F9 and Alt-E are refused.
+    MenuBuilder& noEnvironment() {
+        spec_.options |= MENU_NO_ENVIRONMENT;
+        return *this;
+    }
+    MenuSpec build() const { return spec_; }
+
+private:
+    MenuSpec spec_;
 };
 
 // Run the menu on a window the caller has drawn (and usually confined the

@@ -117,16 +117,8 @@ int16_t alert(int helpTopic, const char* text) {
     }
     rows[a.buttons] = -1;
 
-    MenuSpec spec;
-    spec.itemRows = rows;
-    spec.barHeight = 1;
-    spec.barWidth = int16_t(w->width - 2);
-    spec.barLeft = -1;
-    spec.current = 0;
-    spec.options = MENU_NO_ENVIRONMENT;
-    spec.flags = MENU_ENV_HIGHLIGHT | MENU_BRIGHT_BACKGROUND;
-    if (a.buttons == 1) spec.flags |= MENU_ESCAPE_ENDS;
-    spec.helpTopic = int16_t(helpTopic);
+    MenuSpec spec =
+        MenuBuilder(rows).noEnvironment().escapeEnds(a.buttons == 1).helpTopic(helpTopic).build();
 
     int pointerX = 0, pointerY = 0;
     const bool pointerShown = screenState.mouseState == 1;
@@ -135,7 +127,7 @@ int16_t alert(int helpTopic, const char* text) {
                   8 * (w->top + w->height - 2));
 
     int16_t result = runMenu(w, spec);
-    if (spec.key == 27) result = 0;
+    if (spec.key == key::Esc) result = 0;
 
     mouseSetRange(0, 0, 640, 400);
     mouseSetPosition(pointerX, pointerY);
