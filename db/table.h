@@ -5,10 +5,10 @@
 //
 // Every operation resets the table error to 0 and sets it on failure (codes
 // in namespace tableerr); the B-tree library's own codes stay readable
-// after an error 9 (Table::indexError). Results: 1 success, -1 failure;
-// seek 2 found / 3 not found; navigation -2 before the first and -3 after
-// the last record. Operations on the current record return the index's
-// state (-2 / -3) when it is not on a record.
+// after an error 9 (Table::indexError). Results (db/table_results.h): 1
+// success, -1 failure; seek 2 found / 3 not found; navigation -2 before the
+// first and -3 after the last record. Operations on the current record
+// return the index's state (-2 / -3) when it is not on a record.
 //
 // Only tables and indexes from the engine's own lists are accepted (error
 // 1 or 2), so a stale handle gives an error instead of a crash. Closing a
@@ -37,6 +37,7 @@
 #include <string>
 
 #include "db/index_file.h"
+#include "db/table_results.h"
 
 namespace db {
 

@@ -118,7 +118,7 @@ int lastStandingsPeriod() {
     StatsTable& stats = tables().stats;
     if (stats.table == nullptr) return -1;
     int state = db::Table::last(stats.table, stats.period);
-    while (state == 1) {
+    while (state == db::result::Ok) {
         StatsRecord record{};
         if (statsRecord(record, stats.period, RECORD_READ) != 0) return -1;
         if (textToInt(record.Fl_team) >= 0) return textToInt(record.Period);
@@ -359,7 +359,7 @@ int restoreTotalsFromLastPeriod(int m) {
             char catKey[12];
             twoDigitKey(c, catKey);
             const char* keys[] = {teamKey, periodKey, catKey, nullptr};
-            if (db::Table::seek(stats.table, stats.date, keys) != 2) continue;
+            if (db::Table::seek(stats.table, stats.date, keys) != db::result::Found) continue;
             StatsRecord record{};
             if (statsRecord(record, stats.date, RECORD_READ) != 0) return -1;
             const double v = textToReal(record.v);
@@ -395,7 +395,7 @@ int recompilePeriods(int k, int last, const char (*dates)[kDateTextSize], int m)
         appendText(spec, ":0,2");
         const char* specs[] = {spec, nullptr};
         dropTempIndex();
-        if (db::Table::defineIndex(players, kTempIndex, specs) != 1) return -1;
+        if (db::Table::defineIndex(players, kTempIndex, specs) != db::result::Ok) return -1;
         db::Index* temp = db::Table::index(players, kTempIndex);
         if (temp == nullptr) return -1;
         for (int t = 0; t < m; ++t) {
@@ -408,7 +408,7 @@ int recompilePeriods(int k, int last, const char (*dates)[kDateTextSize], int m)
             if (saveTeam(team) != 0) return -1;
         }
         if (rankAndStore(mark, m) != 0) return -1;
-        if (db::Table::dropIndex(players, kTempIndex) != 1) return -1;
+        if (db::Table::dropIndex(players, kTempIndex) != db::result::Ok) return -1;
     }
     return 0;
 }

@@ -7,7 +7,7 @@
 void lastCompiledPeriod(PeriodMark& mark) {
     StatsTable& stats = tables().stats;
     StatsRecord record{};
-    if (stats.table != nullptr && db::Table::last(stats.table, stats.period) == 1 &&
+    if (stats.table != nullptr && db::Table::last(stats.table, stats.period) == db::result::Ok &&
         statsRecord(record, stats.period, RECORD_READ) == 0) {
         mark.index = textToInt(record.Period);
         copyText(mark.date, record.Date);
@@ -26,7 +26,7 @@ void lastCompiledPeriod(PeriodMark& mark) {
 
 bool isDateCompiled(PeriodMark& mark) {
     StatsTable& stats = tables().stats;
-    if (stats.table == nullptr || db::Table::first(stats.table, stats.period) != 1) return false;
+    if (stats.table == nullptr || db::Table::first(stats.table, stats.period) != db::result::Ok) return false;
     StatsRecord record{};
     do {
         if (statsRecord(record, stats.period, RECORD_READ) != 0) continue;
@@ -34,6 +34,6 @@ bool isDateCompiled(PeriodMark& mark) {
             mark.index = textToInt(record.Period);
             return true;
         }
-    } while (db::Table::next(stats.table, stats.period) == 1);
+    } while (db::Table::next(stats.table, stats.period) == db::result::Ok);
     return false;
 }

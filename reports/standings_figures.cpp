@@ -100,7 +100,7 @@ bool findTeamStats(int team, int period, int category, StatsRecord& record) {
     twoDigits(period, p);
     twoDigits(category, c);
     const char* keys[] = {t, p, c, nullptr};
-    if (db::Table::seek(stats.table, stats.date, keys) != 2) return false;
+    if (db::Table::seek(stats.table, stats.date, keys) != db::result::Found) return false;
     return statsRecord(record, stats.date, RECORD_READ) == 0;
 }
 

@@ -88,7 +88,7 @@ bool teamSection(StandingsRun& run, int number) {
         longToText(run.first, p);
         padText(p, '0', 2, 0);
         const char* keys[] = {t, p, nullptr};
-        if (stats.table == nullptr || db::Table::seek(stats.table, stats.flTeam, keys) != 2) return false;
+        if (stats.table == nullptr || db::Table::seek(stats.table, stats.flTeam, keys) != db::result::Found) return false;
     }
     trimRight(team.name);
     trimRight(team.owner);

@@ -43,7 +43,7 @@ bool findPlaceStats(int period, int position, int category, StatsRecord& record)
     longToText(category, c);
     padText(c, '0', 2, 0);
     const char* keys[] = {p, j, c, nullptr};
-    if (db::Table::seek(stats.table, stats.cat, keys) != 2) return false;
+    if (db::Table::seek(stats.table, stats.cat, keys) != db::result::Found) return false;
     return statsRecord(record, stats.cat, RECORD_READ) == 0;
 }
 

@@ -148,7 +148,7 @@ void writeNewMemo() {
         if (alert(kHelpTopic, kRemindQuestion) <= 0) copyText(flag, "1");
         const char* values[kFieldCount] = {date, flag};
         for (int i = 0; i < kLineCount; ++i) values[kFirstLineField + i] = lines[i];
-        if (db::Table::addRecord(table, nullptr, values) != 1 && fatalCode() != kFatalAbort)
+        if (db::Table::addRecord(table, nullptr, values) != db::result::Ok && fatalCode() != kFatalAbort)
             alert(kHelpTopic, kNotSaved);
     }
 
@@ -207,7 +207,7 @@ db::Table* openNotes(bool create) {
     if (exists == db::kDataFileMissing) {
         if (!create) return nullptr;
         db::Table* table = db::Table::create(path, kNotesSchema.pageSize, kNotesSchema.fields);
-        if (table == nullptr || defineReminderIndex(table) != 1) {
+        if (table == nullptr || defineReminderIndex(table) != db::result::Ok) {
             // Made by this call: nothing of the user's goes with it.
             if (table != nullptr) db::Table::close(table);
             db::Table::removeFiles(path);
@@ -226,10 +226,10 @@ db::Table* openNotes(bool create) {
     }
     bool sound = true;
     if (error != 0) {
-        sound = db::Table::rebuildIndexFile(table, kNotesSchema.pageSize, 1) == 1 &&
-                defineReminderIndex(table) == 1;
+        sound = db::Table::rebuildIndexFile(table, kNotesSchema.pageSize, 1) == db::result::Ok &&
+                defineReminderIndex(table) == db::result::Ok;
     } else if (db::Table::index(table, kIndexName) == nullptr) {
-        sound = defineReminderIndex(table) == 1;
+        sound = defineReminderIndex(table) == db::result::Ok;
     }
     if (!sound) {
         // A passing failure (a full disk during the rebuild) must not cost
@@ -257,12 +257,12 @@ void showReminders() {
     char record[kRecordLimit];
     char changed[kRecordLimit];
     int at = db::Table::first(table, index);
-    while (at == 1) {
+    while (at == db::result::Ok) {
         int length = 0;
-        if (db::Table::recordLength(table, index, length) != 1) break;
+        if (db::Table::recordLength(table, index, length) != db::result::Ok) break;
         if (length < 1 || length >= kRecordLimit) break;
         const char* fields[kFieldCount + 1] = {};
-        if (db::Table::readRecord(table, index, fields, record, kRecordLimit) != 1) break;
+        if (db::Table::readRecord(table, index, fields, record, kRecordLimit) != db::result::Ok) break;
         bool whole = true;
         for (int i = 0; i < kFieldCount; ++i) whole = whole && fields[i] != nullptr;
         if (!whole || std::strcmp(fields[kFlagField], "1") == 0) break;
@@ -277,7 +277,8 @@ void showReminders() {
             const char* values[kFieldCount];
             for (int i = 0; i < kFieldCount; ++i) values[i] = changed + (fields[i] - record);
             values[kFlagField] = "1";
-            at = db::Table::updateRecord(table, index, values) == 1 ? 1 : -1;
+            const bool updated = db::Table::updateRecord(table, index, values) == db::result::Ok;
+            at = updated ? db::result::Ok : db::result::Failed;
         }
         if (altX || fatalCode() == kFatalAbort) break;
     }

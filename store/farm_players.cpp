@@ -36,7 +36,7 @@ template <typename Visit> bool walkProvisional(char type, const char* team, Visi
 bool nextFarmId(char (&id)[7]) {
     FarmTable& farm = tables().farm;
     int32_t next = kFirstFarmId;
-    if (farm.table != nullptr && db::Table::last(farm.table, farm.id) == 1) {
+    if (farm.table != nullptr && db::Table::last(farm.table, farm.id) == db::result::Ok) {
         FarmRecord last{};
         next = farmRecord(last, farm.id, RECORD_READ) == 0 ? textToLong(last.Id) + 1
                                                             : kFirstFarmId + 1;

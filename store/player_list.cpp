@@ -50,7 +50,7 @@ struct CompiledPeriod {
 
 void collectCompiledPeriods(std::vector<CompiledPeriod>& periods) {
     StatsTable& stats = tables().stats;
-    if (db::Table::first(stats.table, stats.period) != 1) return;
+    if (db::Table::first(stats.table, stats.period) != db::result::Ok) return;
     StatsRecord record;
     do {
         if (aborted()) return;
@@ -60,7 +60,7 @@ void collectCompiledPeriods(std::vector<CompiledPeriod>& periods) {
         CompiledPeriod p{index, {}};
         copyText(p.date, record.Date);
         periods.push_back(p);
-    } while (db::Table::next(stats.table, stats.period) == 1);
+    } while (db::Table::next(stats.table, stats.period) == db::result::Ok);
 }
 
 int compiledPeriodOf(const std::vector<CompiledPeriod>& periods, const char* date) {
@@ -107,7 +107,7 @@ void replayTransactions(db::Index* physical) {
         const int k = compiledPeriodOf(periods, record.Date);
         if (k < 0 || k >= kRestampedPeriods) continue;
         restampPlayer(record, k);
-    } while (db::Table::next(trans.table, physical) == 1);
+    } while (db::Table::next(trans.table, physical) == db::result::Ok);
 }
 
 // Recount the roster of every fantasy team that has players.
@@ -145,8 +145,8 @@ int rebuildPlayerList() {
     db::Index* physical = db::Table::index(trans.table, "Physical Index");
     if (physical == nullptr) return -1;
     const int first = db::Table::first(trans.table, physical);
-    if (first == -3) return 0;
-    if (first != 1) return -1;
+    if (first == db::result::AfterLast) return 0;
+    if (first != db::result::Ok) return -1;
     showStatusBox("Making New DB...");
     replayTransactions(physical);
     showStatusBox("Resetting 'FLTEAMS.DB'");

@@ -44,19 +44,19 @@ int store(const PeriodMark& mark, const StandingsList& list) {
 }
 
 int deleteMatching(db::Table* table, db::Index* index, const char* const* keys) {
-    if (db::Table::seek(table, index, keys) != 2) return -1;
+    if (db::Table::seek(table, index, keys) != db::result::Found) return -1;
     StatsRecord unused{};
     // A deletion leaves the index on the following record.
-    while (db::Table::matches(table, index, keys) == 1)
+    while (db::Table::matches(table, index, keys) == db::result::Ok)
         if (statsRecord(unused, index, RECORD_DELETE) != 0) return -1;
     return 0;
 }
 
 int load(db::Table* table, db::Index* index, const char* const* keys, StandingsList& list) {
     list.entries[0].team = kStandingsEnd;
-    if (db::Table::seek(table, index, keys) != 2) return -1;
+    if (db::Table::seek(table, index, keys) != db::result::Found) return -1;
     int count = 0;
-    while (db::Table::matches(table, index, keys) == 1) {
+    while (db::Table::matches(table, index, keys) == db::result::Ok) {
         if (count == kStandingsCapacity - 1) return -1;
         StatsRecord record{};
         if (statsRecord(record, index, RECORD_READ) != 0) return -1;
@@ -67,7 +67,7 @@ int load(db::Table* table, db::Index* index, const char* const* keys, StandingsL
         entry.points = textToReal(record.Points);
         entry.category = textToInt(record.Cat);
         list.entries[++count].team = kStandingsEnd;
-        if (db::Table::next(table, index) != 1) break;
+        if (db::Table::next(table, index) != db::result::Ok) break;
     }
     return 0;
 }

@@ -47,10 +47,10 @@ bool fieldsMatch(db::Table* table, const TableSchema& schema) {
 // A new index file with every index of the schema, built from the records.
 int writeIndexes(db::Table* table, const TableSchema& schema) {
     keyFlush();
-    if (db::Table::rebuildIndexFile(table, schema.pageSize, 1) != 1) return -1;
+    if (db::Table::rebuildIndexFile(table, schema.pageSize, 1) != db::result::Ok) return -1;
     for (int i = 0; i < schema.indexCount; ++i) {
         keyFlush();
-        if (db::Table::defineIndex(table, schema.indexes[i].name, schema.indexes[i].keys) != 1)
+        if (db::Table::defineIndex(table, schema.indexes[i].name, schema.indexes[i].keys) != db::result::Ok)
             return -1;
     }
     return 0;
@@ -163,19 +163,19 @@ int recordOperation(db::Table* table, const TableSchema& schema, char* buffer,
     switch (operation) {
     case RECORD_ADD:
         if (!terminated()) return -1;
-        return db::Table::addRecord(table, nullptr, slots) == 1 ? 0 : -1;
+        return db::Table::addRecord(table, nullptr, slots) == db::result::Ok ? 0 : -1;
     case RECORD_DELETE:
-        return db::Table::deleteRecord(table, index) == 1 ? 0 : -1;
+        return db::Table::deleteRecord(table, index) == db::result::Ok ? 0 : -1;
     case RECORD_UPDATE:
         if (!terminated()) return -1;
-        if (db::Table::updateRecord(table, index, slots) != 1) return -1;
+        if (db::Table::updateRecord(table, index, slots) != db::result::Ok) return -1;
         // The index has moved on to the following entry; step back so the
         // caller's next goes on after the changed record. (The physical
         // index stays on the record and refuses previous.)
         db::Table::previous(table, index);
         return 0;
     case RECORD_READ:
-        return db::Table::readFields(table, index, slots, schema.widths) == 1 ? 0 : -1;
+        return db::Table::readFields(table, index, slots, schema.widths) == db::result::Ok ? 0 : -1;
     default:
         return -1;
     }
@@ -239,13 +239,13 @@ int transRecord(TransRecord& record, db::Index* index, int operation) {
 
 int seekMatching(db::Table* table, db::Index* index, const char* key) {
     const char* keys[] = {key, nullptr};
-    return db::Table::seek(table, index, keys) == 2 ? 0 : -1;
+    return db::Table::seek(table, index, keys) == db::result::Found ? 0 : -1;
 }
 
 int nextMatching(db::Table* table, db::Index* index, const char* key) {
     const char* keys[] = {key, nullptr};
-    if (db::Table::next(table, index) != 1) return -1;
-    return db::Table::matches(table, index, keys) == 1 ? 0 : -1;
+    if (db::Table::next(table, index) != db::result::Ok) return -1;
+    return db::Table::matches(table, index, keys) == db::result::Ok ? 0 : -1;
 }
 
 int seekPlayers(db::Index* index, const char* key) {

@@ -41,7 +41,7 @@ int writePlayer(const TransactionBooking& booking) {
     if (booking.stampPeriods && booking.recordCount > 0) stampCompiledPeriods(player, booking.records[0].Date);
     PlayerTable& t = tables().player;
     const char* key[] = {player.Id, nullptr};
-    if (t.table == nullptr || db::Table::seek(t.table, t.id, key) != 2) return BOOKING_FAILED;
+    if (t.table == nullptr || db::Table::seek(t.table, t.id, key) != db::result::Found) return BOOKING_FAILED;
     return playerRecord(player, t.id, RECORD_UPDATE) == 0 ? BOOKING_DONE : BOOKING_FAILED;
 }
 

@@ -25,7 +25,7 @@ int farmCallUpCheck(const FarmRecord& query) {
     copyText(team, query.Ml_team);
     copyText(pos, query.Ml_pos);
     const char* key[] = {team, pos, lastName, nullptr};
-    if (db::Table::seek(farm.table, farm.mlTeam, key) != 2) return 0;
+    if (db::Table::seek(farm.table, farm.mlTeam, key) != db::result::Found) return 0;
 
     FarmRecord found{};
     if (farmRecord(found, farm.mlTeam, RECORD_READ) != 0) return -1;

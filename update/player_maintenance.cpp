@@ -87,7 +87,7 @@ int releaseTeamPlayers(int team) {
                 failed = true;
                 break;
             }
-        } while (db::Table::matches(t.farm.table, t.farm.flTeam, keys) == 1);
+        } while (db::Table::matches(t.farm.table, t.farm.flTeam, keys) == db::result::Ok);
     }
     return failed ? -1 : 0;
 }

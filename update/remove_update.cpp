@@ -70,7 +70,7 @@ bool deleteSeasonFiles(bool teamFields) {
 void freeEveryPlayer() {
     db::Table* const table = tables().player.table;
     db::Index* const index = tables().player.id;
-    if (table == nullptr || db::Table::first(table, index) != 1) return;
+    if (table == nullptr || db::Table::first(table, index) != db::result::Ok) return;
     char today[kDateTextSize];
     todayText(today);
     const char year[3] = {today[4], today[5], 0};
@@ -84,7 +84,7 @@ void freeEveryPlayer() {
         copyText(p.Fa_year, year);
         copyText(p.Lt_contract, "0");
         if (playerRecord(p, index, RECORD_UPDATE) != 0) return;
-    } while (db::Table::next(table, index) == 1);
+    } while (db::Table::next(table, index) == db::result::Ok);
 }
 
 }  // namespace

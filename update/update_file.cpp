@@ -44,7 +44,7 @@ db::Index* findPlayer(const UpdateRecord& work) {
     PlayerTable& players = tables().player;
     if (seekPlayers(players.id, work.Id) == 0) return players.id;
     const char* key[] = {work.Ml_team, work.Ml_pos, work.Name, nullptr};
-    if (db::Table::seek(players.table, players.name, key) == 2) return players.name;
+    if (db::Table::seek(players.table, players.name, key) == db::result::Found) return players.name;
     return nullptr;
 }
 
@@ -73,7 +73,7 @@ int emptyPeriodSlot(int k) {
     if (players.table == nullptr || k < 0 || k >= kPlayerPeriodCount) return -1;
     PlayerRecord player{};
     int status = 0;
-    for (int r = db::Table::first(players.table, players.id); r == 1 && !aborted();
+    for (int r = db::Table::first(players.table, players.id); r == db::result::Ok && !aborted();
          r = db::Table::next(players.table, players.id)) {
         if (playerRecord(player, players.id, RECORD_READ) != 0) continue;
         char* slot = player.Period[k];
