@@ -61,7 +61,7 @@ int pairValue(const char* pair) {
 int teamRecordCount() {
     int16_t count = 0;
     int status = recordCount(kTeamFileName, count);
-    if (status == 3) return probePath(kTeamFileName) == 3 ? 0 : -1;
+    if (status == LEAGUE_FILE_MISSING) return probePath(kTeamFileName) == PATH_MISSING ? 0 : -1;
     return status == 0 ? count : -1;
 }
 
@@ -252,7 +252,7 @@ int rankAndStore(const PeriodMark& mark, int m) {
         for (int j = 0; j < m; ++j) {
             FantasyTeam team;
             team.number = int16_t(j);
-            if (loadTeam(team) != 0) return -1;
+            if (loadTeam(team) != LEAGUE_FILE_OK) return -1;
             if (team.deleted == 1) continue;
             list.entries[n] = StandingsEntry{team.number, int16_t(n), categoryValue(team, c), 0.0, int16_t(c)};
             ++n;
@@ -286,7 +286,7 @@ int compileNewPeriod(const PeriodMark& mark) {
         if (aborted()) return -1;
         FantasyTeam team;
         team.number = int16_t(t);
-        if (loadTeam(team) != 0) {
+        if (loadTeam(team) != LEAGUE_FILE_OK) {
             m = 0;
             break;
         }
@@ -300,13 +300,13 @@ int compileNewPeriod(const PeriodMark& mark) {
         if (aborted()) return -1;
         FantasyTeam team;
         team.number = int16_t(t);
-        if (loadTeam(team) != 0) {
+        if (loadTeam(team) != LEAGUE_FILE_OK) {
             storePlaceholder(mark);
             return -1;
         }
         if (team.deleted == 1) continue;
         if (compileTeamPeriod(team, tables().player.flTeam, k) != 0) return -1;
-        if (saveTeam(team) != 0) return -1;
+        if (saveTeam(team) != LEAGUE_FILE_OK) return -1;
     }
     return rankAndStore(mark, m);
 }
@@ -336,10 +336,10 @@ int restoreTotalsFromLastPeriod(int m) {
         if (aborted()) return -1;
         FantasyTeam team;
         team.number = int16_t(t);
-        if (loadTeam(team) != 0) return -1;
+        if (loadTeam(team) != LEAGUE_FILE_OK) return -1;
         std::fill(std::begin(team.totals), std::end(team.totals), int16_t(0));
         std::fill(std::begin(team.rates), std::end(team.rates), 0.0);
-        if (saveTeam(team) != 0) return -1;
+        if (saveTeam(team) != LEAGUE_FILE_OK) return -1;
     }
     // The last period with standings; periods that got only the
     // placeholder added nothing to the totals.
@@ -352,7 +352,7 @@ int restoreTotalsFromLastPeriod(int m) {
         if (aborted()) return -1;
         FantasyTeam team;
         team.number = int16_t(t);
-        if (loadTeam(team) != 0) return -1;
+        if (loadTeam(team) != LEAGUE_FILE_OK) return -1;
         char teamKey[12];
         twoDigitKey(t, teamKey);
         for (int c = 0; c < kCategoryCount; ++c) {
@@ -372,7 +372,7 @@ int restoreTotalsFromLastPeriod(int m) {
         const double ratio = team.rates[2];
         const double x = ratio > 0.0 ? (team.totals[CAT_HITS_ALLOWED] + team.totals[CAT_WALKS_ALLOWED]) / ratio : 0.0;
         inningsFromValue(x, team.totals[19], team.totals[20]);
-        if (saveTeam(team) != 0) return -1;
+        if (saveTeam(team) != LEAGUE_FILE_OK) return -1;
     }
     return 0;
 }
@@ -402,10 +402,10 @@ int recompilePeriods(int k, int last, const char (*dates)[kDateTextSize], int m)
             if (aborted()) return -1;
             FantasyTeam team;
             team.number = int16_t(t);
-            if (loadTeam(team) != 0) break;
+            if (loadTeam(team) != LEAGUE_FILE_OK) break;
             if (team.deleted == 1) continue;
             if (compileTeamPeriod(team, temp, k) != 0) return -1;
-            if (saveTeam(team) != 0) return -1;
+            if (saveTeam(team) != LEAGUE_FILE_OK) return -1;
         }
         if (rankAndStore(mark, m) != 0) return -1;
         if (db::Table::dropIndex(players, kTempIndex) != db::result::Ok) return -1;

@@ -112,7 +112,7 @@ int textWidth(const char* text) {
 // The number of records in flteams.db, or -1 when it cannot be counted.
 int teamCount() {
     int16_t count = 0;
-    if (recordCount(kTeamFileName, count) != 0) return -1;
+    if (recordCount(kTeamFileName, count) != LEAGUE_FILE_OK) return -1;
     return count;
 }
 
@@ -124,7 +124,7 @@ bool pickAndLoad(FantasyTeam& team) {
     const int chosen = pickFantasyTeam(name, kTeamHelpTopic);
     if (chosen < 0 || chosen >= kMaxFantasyTeams) return false;
     team.number = int16_t(chosen);
-    if (loadTeam(team) != 0) return false;
+    if (loadTeam(team) != LEAGUE_FILE_OK) return false;
     // The record decides where it is saved again, whatever its number says.
     team.number = int16_t(chosen);
     return true;
@@ -144,7 +144,7 @@ void (*const kActions[])() = {
 
 int16_t teamMenu() {
     LeagueSettings league;
-    if (loadLeague(league) != 0) {
+    if (loadLeague(league) != LEAGUE_FILE_OK) {
         alert(kTeamHelpTopic, kNoLeague);
         return 0;
     }
@@ -217,14 +217,14 @@ void addTeam(int16_t salaryCap) {
         return;
     }
     // A file that is there but cannot be counted is never removed below.
-    const bool fileExisted = probePath(kTeamFileName) == 0;
+    const bool fileExisted = probePath(kTeamFileName) == PATH_FILE;
     FantasyTeam team;
     team.number = int16_t(count < 0 ? 0 : count);
     setTeamDefaults(team, salaryCap);
 
     const int key = editTeam(team, kAddTitle);
     if (key != key::Esc && key != key::AltX && askYesNo(kSaveNew) == 0 &&
-        saveTeam(team) != 0) {
+        saveTeam(team) != LEAGUE_FILE_OK) {
         // No half-written team 0 stays behind in a file this add began.
         if (team.number == 0 && !fileExisted) destroyTeams(false);
         alert(kTeamHelpTopic, kSaveNewFailed);
@@ -242,7 +242,7 @@ void changeTeam() {
     bool abandoned = !pickAndLoad(team);
     // Escape in the form still leads to the question; only Alt-X abandons.
     if (!abandoned) abandoned = editTeam(team, kChangeTitle) == key::AltX;
-    if (!abandoned && askYesNo(kSaveChanges) == 0 && saveTeam(team) != 0)
+    if (!abandoned && askYesNo(kSaveChanges) == 0 && saveTeam(team) != LEAGUE_FILE_OK)
         alert(kTeamHelpTopic, kSaveChangeFailed);
     windowClose(form());
 }
@@ -263,7 +263,7 @@ void deleteTeam() {
             // The last record goes with its file; a file that will not go
             // keeps the team, as a failed save does.
             const bool stored =
-                count >= 0 && count <= 1 ? destroyTeams(false) : saveTeam(team) == 0;
+                count >= 0 && count <= 1 ? destroyTeams(false) : saveTeam(team) == LEAGUE_FILE_OK;
             if (!stored) {
                 alert(kTeamHelpTopic, kSaveDeleteFailed);
                 team.deleted = 0;
@@ -279,7 +279,7 @@ bool destroyTeams(bool ask) {
     copyText(path, environment().homeDirectory);
     appendText(path, kTeamFileName);
     if (ask) {
-        if (probePath(path) != 0) {
+        if (probePath(path) != PATH_FILE) {
             alert(kTeamHelpTopic, kNoFileToDestroy);
             return false;
         }
@@ -288,5 +288,5 @@ bool destroyTeams(bool ask) {
         if (alert(kTeamHelpTopic, kCaution) != 1) return false;
         if (alert(kTeamHelpTopic, kAreYouSure) != 1) return false;
     }
-    return db::RecordFile::removeFile(path) == 0 && probePath(path) != 0;
+    return db::RecordFile::removeFile(path) == 0 && probePath(path) != PATH_FILE;
 }

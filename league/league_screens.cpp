@@ -309,11 +309,11 @@ void closeForm() { windowClose(standardWindow(formWindow)); }
 // teams too, so that a team brought back is in step.
 void adjustTeamsForCap(int difference) {
     int16_t count = 0;
-    if (recordCount(kTeamFileName, count) != 0) return;
+    if (recordCount(kTeamFileName, count) != LEAGUE_FILE_OK) return;
     for (int i = 0; i < count && fatalCode() != kFatalAbort; ++i) {
         FantasyTeam team;
         team.number = int16_t(i);
-        if (loadTeam(team) != 0) continue;
+        if (loadTeam(team) != LEAGUE_FILE_OK) continue;
         team.number = int16_t(i);
         int32_t left = int32_t(team.salaryCapLeft) + difference;
         if (left > 32767) left = 32767;
@@ -386,15 +386,15 @@ int editPitchingCategories(LeagueSettings& league, const char* title) {
 void addLeague() {
     LeagueSettings league;
     const int existing = loadLeague(league);
-    if (existing == 0) {
+    if (existing == LEAGUE_FILE_OK) {
         alert(kLeagueHelpTopic, kAlreadyOne);
         return;
     }
     setLeagueDefaults(league);
-    if (runScreens(league, kAddTitle) && askYesNo(kSaveNew) == 0 && saveLeague(league) != 0) {
+    if (runScreens(league, kAddTitle) && askYesNo(kSaveNew) == 0 && saveLeague(league) != LEAGUE_FILE_OK) {
         // A failed save leaves any earlier file as it was; only a file this
         // add began may be removed.
-        if (existing == 3) destroyLeague(false);
+        if (existing == LEAGUE_FILE_MISSING) destroyLeague(false);
         alert(kLeagueHelpTopic, kSaveNewFailed);
     }
     closeForm();
@@ -402,13 +402,13 @@ void addLeague() {
 
 void changeLeague() {
     LeagueSettings league;
-    if (loadLeague(league) != 0) {
+    if (loadLeague(league) != LEAGUE_FILE_OK) {
         alert(kLeagueHelpTopic, kNoneToChange);
         return;
     }
     const int oldCap = league.unitsSalaryCap;
     if (runScreens(league, kChangeTitle) && askYesNo(kSaveChanges) == 0) {
-        if (saveLeague(league) != 0)
+        if (saveLeague(league) != LEAGUE_FILE_OK)
             alert(kLeagueHelpTopic, kSaveChangeFailed);
         else if (league.unitsSalaryCap != oldCap)
             adjustTeamsForCap(league.unitsSalaryCap - oldCap);
@@ -421,7 +421,7 @@ void destroyLeague(bool ask) {
     copyText(path, environment().homeDirectory);
     appendText(path, kLeagueFileName);
     if (ask) {
-        if (probePath(path) != 0) {
+        if (probePath(path) != PATH_FILE) {
             alert(kLeagueHelpTopic, kNoneToDelete);
             return;
         }

@@ -59,7 +59,7 @@ int leagueIndex(const ProTeam& team) { return team.league[0] == '1' ? 1 : 0; }
 // may be added.
 int nextClubNumber() {
     int16_t count = 0;
-    if (recordCount(kProTeamFileName, count) != 0) {
+    if (recordCount(kProTeamFileName, count) != LEAGUE_FILE_OK) {
         alert(kHelpTopic, kNoFileToAdd);
         return -1;
     }
@@ -76,7 +76,7 @@ void (*const kActions[])() = {changeProfessionalTeam, addProfessionalTeam};
 
 int16_t proTeamMenu() {
     int16_t count = 0;
-    if (recordCount(kProTeamFileName, count) != 0) {
+    if (recordCount(kProTeamFileName, count) != LEAGUE_FILE_OK) {
         alert(kHelpTopic, kNoFileAtEntry);
         setFatalCode(kFatalMissingFile);
         return 0;
@@ -130,7 +130,7 @@ void addProfessionalTeam() {
     const int key = editProfessionalTeam(team, kAddTitle);
     if (key != key::AltX && key != key::Esc && askYesNo(kSaveNew) == 0) {
         copyText(team.abbreviation, kAddedAbbreviation);
-        if (saveProTeam(team) != 0) alert(kHelpTopic, kSaveNewFailed);
+        if (saveProTeam(team) != LEAGUE_FILE_OK) alert(kHelpTopic, kSaveNewFailed);
     }
     windowClose(form());
 }
@@ -148,12 +148,12 @@ void changeProfessionalTeam() {
     ProTeam team;
     if (!abandoned) {
         setNumber(team, chosen);
-        abandoned = loadProTeam(team) != 0;
+        abandoned = loadProTeam(team) != LEAGUE_FILE_OK;
         // The record decides where it is saved again, whatever its text says.
         setNumber(team, chosen);
     }
     if (!abandoned) abandoned = editProfessionalTeam(team, kChangeTitle) == key::AltX;
-    if (!abandoned && askYesNo(kSaveChanges) == 0 && saveProTeam(team) != 0)
+    if (!abandoned && askYesNo(kSaveChanges) == 0 && saveProTeam(team) != LEAGUE_FILE_OK)
         alert(kHelpTopic, kSaveChangeFailed);
     windowClose(w);
 }

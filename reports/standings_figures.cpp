@@ -118,12 +118,12 @@ double totalPoints(int team, int period, const int* used) {
 int totalPointsStandings(int period, const int* used, StandingsList& list) {
     int16_t count = 0;
     list.entries[0].team = kStandingsEnd;
-    if (recordCount(kTeamFileName, count) != 0) return -1;
+    if (recordCount(kTeamFileName, count) != LEAGUE_FILE_OK) return -1;
     int n = 0;
     for (int t = 0; t < count && n < kStandingsCapacity - 1; ++t) {
         FantasyTeam team;
         team.number = int16_t(t);
-        if (loadTeam(team) != 0) return -1;
+        if (loadTeam(team) != LEAGUE_FILE_OK) return -1;
         if (team.deleted == 1) continue;
         list.entries[n] = StandingsEntry{team.number, int16_t(n + 1), totalPoints(t, period, used),
                                          0.0, int16_t(kTotalPointsCategory)};
@@ -152,19 +152,19 @@ int liveTeamCount(int teamCount) {
     for (int t = 0; t < teamCount; ++t) {
         FantasyTeam team;
         team.number = int16_t(t);
-        if (loadTeam(team) == 0 && team.deleted != 1) ++live;
+        if (loadTeam(team) == LEAGUE_FILE_OK && team.deleted != 1) ++live;
     }
     return live;
 }
 
 bool standingsReportsCanRun(LeagueSettings& league, int& teamCount,
                             int (&used)[kUsedCategoriesCapacity]) {
-    if (loadLeague(league) != 0) {
+    if (loadLeague(league) != LEAGUE_FILE_OK) {
         alert(kReportsHelpTopic, "[Fantasy League NOT set up!][Sorry]");
         return false;
     }
     int16_t count = 0;
-    if (recordCount(kTeamFileName, count) != 0 || count <= 0 || liveTeamCount(count) == 0) {
+    if (recordCount(kTeamFileName, count) != LEAGUE_FILE_OK || count <= 0 || liveTeamCount(count) == 0) {
         alert(kReportsHelpTopic, "[Fantasy Teams NOT set up!][Sorry]");
         return false;
     }
@@ -172,7 +172,7 @@ bool standingsReportsCanRun(LeagueSettings& league, int& teamCount,
     for (int t = 0; t < teamCount; ++t) {
         FantasyTeam team;
         team.number = int16_t(t);
-        if (loadTeam(team) != 0) {
+        if (loadTeam(team) != LEAGUE_FILE_OK) {
             alert(kReportsHelpTopic, "[Fantasy Teams NOT set up!][Sorry]");
             return false;
         }

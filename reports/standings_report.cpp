@@ -79,7 +79,7 @@ bool periodLine(StandingsRun& run, int team, int p, const int* group, int count)
 bool teamSection(StandingsRun& run, int number) {
     FantasyTeam team;
     team.number = int16_t(number);
-    if (loadTeam(team) != 0) return false;
+    if (loadTeam(team) != LEAGUE_FILE_OK) return false;
     {
         StatsTable& stats = tables().stats;
         char t[12], p[12];
@@ -126,7 +126,7 @@ bool teamSection(StandingsRun& run, int number) {
         if (e.team == kStandingsEnd) break;
         FantasyTeam listed;
         listed.number = e.team;
-        if (loadTeam(listed) != 0) return false;
+        if (loadTeam(listed) != LEAGUE_FILE_OK) return false;
         char points[24], line[64];
         realToText(e.value, points, 2);
         std::snprintf(line, sizeof line, "%s %s", listed.name, points);
@@ -162,7 +162,7 @@ void standingsReport() {
             }
             FantasyTeam team;
             team.number = int16_t(t);
-            if (loadTeam(team) != 0) {
+            if (loadTeam(team) != LEAGUE_FILE_OK) {
                 failed = true;
                 break;
             }

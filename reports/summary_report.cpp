@@ -25,7 +25,7 @@ bool shortTeamName(int number, char (&out)[9]) {
     if (number < 0) return false;  // the placeholder of a period without standings
     FantasyTeam team;
     team.number = int16_t(number);
-    if (loadTeam(team) != 0) return false;
+    if (loadTeam(team) != LEAGUE_FILE_OK) return false;
     copyText(out, team.name);
     padText(out, ' ', 8, 1);
     return true;

@@ -130,5 +130,5 @@ int bookFarmFees(FantasyTeam& team, const char* date, const std::vector<TransRec
     if (next != records.size()) return BOOKING_FAILED;
     team.totalCost = int16_t(team.totalCost + cost);
     team.totalPaid = int16_t(team.totalPaid + paid);
-    return saveTeam(team) == 0 ? BOOKING_DONE : BOOKING_FAILED;
+    return saveTeam(team) == LEAGUE_FILE_OK ? BOOKING_DONE : BOOKING_FAILED;
 }

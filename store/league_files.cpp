@@ -16,8 +16,6 @@ namespace {
 // The league is written here first and renamed once it is safely on disk.
 const char* const kLeagueTempName = "flleague.new";
 
-constexpr int kDone = 0, kFailed = 2, kMissing = 3;
-
 // Closes the file; when the header cannot be written the handle is still
 // given back, and the call reports the failure.
 bool closeFile(RecordFile& file) {
@@ -29,12 +27,12 @@ bool closeFile(RecordFile& file) {
 template <std::size_t L>
 int loadRecord(const char* path, int32_t number, uint8_t (&record)[L]) {
     RecordFile file;
-    if (RecordFile::open(path, file) != 0) return kMissing;
-    int status = kDone;
+    if (RecordFile::open(path, file) != 0) return LEAGUE_FILE_MISSING;
+    int status = LEAGUE_FILE_OK;
     // A file of another record length is not one of ours: reading it would
     // mean reading a different layout (or past the buffer).
     if (file.recordLength() != L || RecordFile::readRecord(file, number, record) != 0)
-        status = kFailed;
+        status = LEAGUE_FILE_FAILED;
     closeFile(file);
     return status;
 }
@@ -44,17 +42,17 @@ int loadRecord(const char* path, int32_t number, uint8_t (&record)[L]) {
 template <std::size_t L>
 int storeRecord(const char* path, int32_t number, const uint8_t (&record)[L], bool mayCreate) {
     int probe = probePath(path);
-    if (probe == 7) return kFailed;
-    if (probe != 0) {
-        if (!mayCreate) return kMissing;
-        if (number != 0) return kFailed;  // a new file starts with record 1
-        if (RecordFile::create(path, uint16_t(L)) != 0) return kFailed;
+    if (probe == PATH_DIRECTORY) return LEAGUE_FILE_FAILED;
+    if (probe != PATH_FILE) {
+        if (!mayCreate) return LEAGUE_FILE_MISSING;
+        if (number != 0) return LEAGUE_FILE_FAILED;  // a new file starts with record 1
+        if (RecordFile::create(path, uint16_t(L)) != 0) return LEAGUE_FILE_FAILED;
     }
     RecordFile file;
-    if (RecordFile::open(path, file) != 0) return kFailed;
+    if (RecordFile::open(path, file) != 0) return LEAGUE_FILE_FAILED;
     if (file.recordLength() != L || number < 0 || number >= INT32_MAX) {
         closeFile(file);
-        return kFailed;
+        return LEAGUE_FILE_FAILED;
     }
     int32_t wanted = number + 1;
     bool stored = false;
@@ -67,7 +65,7 @@ int storeRecord(const char* path, int32_t number, const uint8_t (&record)[L], bo
         stored = RecordFile::addRecord(file, added, record) == 0 && added == wanted;
     }
     bool closed = closeFile(file);
-    return stored && closed ? kDone : kFailed;
+    return stored && closed ? LEAGUE_FILE_OK : LEAGUE_FILE_FAILED;
 }
 
 }  // namespace
@@ -76,60 +74,60 @@ int probePath(const char* path) {
     platform::EntryStatus status;
     platform::dosStatus(path, status);
     switch (status.kind) {
-    case platform::EntryKind::File: return 0;
-    case platform::EntryKind::Directory: return 7;
-    default: return kMissing;
+    case platform::EntryKind::File: return PATH_FILE;
+    case platform::EntryKind::Directory: return PATH_DIRECTORY;
+    default: return PATH_MISSING;
     }
 }
 
 int recordCount(const char* path, int16_t& count) {
     count = 0;
     RecordFile file;
-    if (RecordFile::open(path, file) != 0) return kMissing;
+    if (RecordFile::open(path, file) != 0) return LEAGUE_FILE_MISSING;
     count = int16_t(uint16_t(uint32_t(file.slotCount()) & 0xFFFF));
     closeFile(file);
-    return kDone;
+    return LEAGUE_FILE_OK;
 }
 
 int loadLeague(LeagueSettings& league) {
     uint8_t record[kLeagueRecordLength];
     int status = loadRecord(kLeagueFileName, 1, record);
-    if (status == kDone) decodeLeague(record, league);
+    if (status == LEAGUE_FILE_OK) decodeLeague(record, league);
     return status;
 }
 
 int saveLeague(const LeagueSettings& league) {
     uint8_t record[kLeagueRecordLength];
     encodeLeague(league, record);
-    if (probePath(kLeagueFileName) == 7) return kFailed;
+    if (probePath(kLeagueFileName) == PATH_DIRECTORY) return LEAGUE_FILE_FAILED;
     // A temporary file left by an interrupted save is never the league.
-    if (RecordFile::removeFile(kLeagueTempName) != 0) return kFailed;
-    if (RecordFile::create(kLeagueTempName, kLeagueRecordLength) != 0) return kFailed;
+    if (RecordFile::removeFile(kLeagueTempName) != 0) return LEAGUE_FILE_FAILED;
+    if (RecordFile::create(kLeagueTempName, kLeagueRecordLength) != 0) return LEAGUE_FILE_FAILED;
     RecordFile file;
     if (RecordFile::open(kLeagueTempName, file) != 0) {
         RecordFile::removeFile(kLeagueTempName);
-        return kFailed;
+        return LEAGUE_FILE_FAILED;
     }
     int32_t number = 0;
     bool written = RecordFile::addRecord(file, number, record) == 0 &&
                    RecordFile::commit(file) == 0;
     if (!closeFile(file) || !written) {
         RecordFile::removeFile(kLeagueTempName);
-        return kFailed;
+        return LEAGUE_FILE_FAILED;
     }
     // The new league is on the disk: it takes the old one's place in one
     // step, so at no moment is there no league file.
     if (platform::dosReplace(kLeagueTempName, kLeagueFileName) != 0) {
-        if (probePath(kLeagueTempName) == 0) RecordFile::removeFile(kLeagueTempName);
-        return kFailed;
+        if (probePath(kLeagueTempName) == PATH_FILE) RecordFile::removeFile(kLeagueTempName);
+        return LEAGUE_FILE_FAILED;
     }
-    return kDone;
+    return LEAGUE_FILE_OK;
 }
 
 int loadTeam(FantasyTeam& team) {
     uint8_t record[kFantasyTeamRecordLength];
     int status = loadRecord(kTeamFileName, int32_t(team.number) + 1, record);
-    if (status == kDone) decodeTeam(record, team);
+    if (status == LEAGUE_FILE_OK) decodeTeam(record, team);
     return status;
 }
 
@@ -142,7 +140,7 @@ int saveTeam(const FantasyTeam& team) {
 int loadProTeam(ProTeam& pro) {
     uint8_t record[kProTeamRecordLength];
     int status = loadRecord(kProTeamFileName, proTeamRecord(pro), record);
-    if (status == kDone) decodeProTeam(record, pro);
+    if (status == LEAGUE_FILE_OK) decodeProTeam(record, pro);
     return status;
 }
 

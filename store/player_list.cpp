@@ -116,7 +116,7 @@ void recountRosters() {
     for (int n = 0; n < kMaxFantasyTeams && !aborted(); ++n) {
         FantasyTeam team;
         team.number = int16_t(n);
-        if (loadTeam(team) != 0) break;
+        if (loadTeam(team) != LEAGUE_FILE_OK) break;
         char key[4];
         copyText(key, n < 10 ? "0" : "");
         char digits[4];

@@ -50,7 +50,7 @@ int chargeTeam(const TeamCharge& charge) {
     t.salaryCapLeft = int16_t(t.salaryCapLeft + charge.salaryCapChange);
     t.totalCost = int16_t(t.totalCost + charge.cost);
     t.totalPaid = int16_t(t.totalPaid + charge.paid);
-    return saveTeam(t) == 0 ? BOOKING_DONE : BOOKING_FAILED;
+    return saveTeam(t) == LEAGUE_FILE_OK ? BOOKING_DONE : BOOKING_FAILED;
 }
 
 }  // namespace

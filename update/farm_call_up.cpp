@@ -32,7 +32,7 @@ int farmCallUpCheck(const FarmRecord& query) {
     FantasyTeam fantasy;
     fantasy.number = textToInt(found.Fl_team);
     const int loaded = loadTeam(fantasy);
-    if (loaded != 0) return loaded;
+    if (loaded != LEAGUE_FILE_OK) return loaded;
     if (farmRecord(found, farm.mlTeam, RECORD_DELETE) != 0) return -1;
 
     char name[sizeof query.Lname];

@@ -103,10 +103,10 @@ int clearTeamTotals() {
     for (int n = 0;; ++n) {
         FantasyTeam team;
         team.number = int16_t(n);
-        if (loadTeam(team) != 0) return 0;
+        if (loadTeam(team) != LEAGUE_FILE_OK) return 0;
         for (int16_t& total : team.totals) total = 0;
         for (double& rate : team.rates) rate = 0.0;
-        if (saveTeam(team) != 0) return -1;
+        if (saveTeam(team) != LEAGUE_FILE_OK) return -1;
     }
 }
 

@@ -97,7 +97,7 @@ void stampPeriod(int k) {
     PlayerTable& players = tables().player;
     if (players.table == nullptr || k < 0 || k >= kPlayerPeriodCount) return;
     int16_t teams = 0;
-    if (recordCount(kTeamFileName, teams) != 0) return;
+    if (recordCount(kTeamFileName, teams) != LEAGUE_FILE_OK) return;
     PlayerRecord player{};
     for (int t = 0; t < teams && t < 100 && !aborted(); ++t) {
         const char key[3] = {char('0' + t / 10), char('0' + t % 10), 0};
