@@ -158,9 +158,13 @@ void printReport(const char* shortName) {
     }
     if (out < 0) {
         platform::dosClose(in);
+        alert(kReportsHelpTopic, "[Can't make up the report|for the printer!][Sorry]");
         return;
     }
-    if (copyReport(in, out) == 0) platform::printFile(copy);
+    if (copyReport(in, out) == 0)
+        platform::printFile(copy);  // a failing command raises its own alert
+    else
+        alert(kReportsHelpTopic, "[Can't make up the report|for the printer!][Sorry]");
     platform::dosDelete(copy);
 }
 
@@ -180,7 +184,12 @@ void finishReport(const char* shortName, bool failed) {
                 viewFile(tmp, 0, 0, kReportLineLength, HELP_NOTHING, viewerWindow);
                 break;
             case 2:
-                writeReportFile(shortName, true);
+                if (writeReportFile(shortName, true) != 0) {
+                    char rpt[kNameSize], text[64];
+                    reportFileName(rpt, shortName, ".rpt");
+                    std::snprintf(text, sizeof text, "[Can't write report to '%s'!][Sorry]", rpt);
+                    alert(kReportsHelpTopic, text);
+                }
                 break;
             default:
                 break;

@@ -31,14 +31,16 @@ bool openReportFile(platform::TextFile& file, const char* shortName);
 // The output step: nothing when the report was cancelled (the flag is
 // cleared); when `failed`, "[Error making up report!][Sorry]"; else
 // "[Display to...][Printer|Screen|Disk]" and that route (Esc chooses
-// nothing). NAME.tmp is deleted in every case.
+// nothing); a Disk route that fails says "[Can't write report to
+// 'NAME.rpt'!][Sorry]". NAME.tmp is deleted in every case.
 void finishReport(const char* shortName, bool failed);
 
 // The Printer route: "[No printer is connected!][Sorry]" without a print
 // command; else the report is made up as on disk under a private
 // temporary name, printed from there (platform/printer.h) and the copy
 // deleted, so NAME.rpt and NAME.bak are never touched. A failing print
-// command is a character-device critical error.
+// command is a character-device critical error; a copy that cannot be
+// made says "[Can't make up the report|for the printer!][Sorry]".
 void printReport(const char* shortName);
 
 // The Disk route: rename NAME.rpt to NAME.bak (when a .bak already exists

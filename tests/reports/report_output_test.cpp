@@ -154,6 +154,30 @@ TEST_F(ReportOutputTest, FailuresDeleteOnlyWhatTheCallCreated) {
     EXPECT_FALSE(headless::screenContains("Wrote report"));
 }
 
+TEST_F(ReportOutputTest, ARouteThatFailsSaysSo) {
+    std::string disk, printer;
+    writeTmp("rost", line76("roster") + "\n");
+    platform::injectFault(platform::FileCall::Create, EACCES, 1, 0, "rost.rpt");
+    pressKeys({Down, Down, Enter});  // Disk
+    capture(&disk);
+    headless::key(Enter);
+    finishReport("rost", false);
+    EXPECT_NE(disk.find("Can't write report to 'rost.rpt'!"), std::string::npos) << disk;
+    EXPECT_FALSE(home_.exists("rost.rpt"));
+
+    printerScript("exit 0\n");
+    writeTmp("rost", line76("roster") + "\n");
+    platform::injectFault(platform::FileCall::Write, EACCES, 1, 0, "rost.$00");
+    headless::key(Enter);  // Printer
+    capture(&printer);
+    headless::key(Enter);
+    finishReport("rost", false);
+    EXPECT_NE(printer.find("for the printer!"), std::string::npos) << printer;
+    EXPECT_FALSE(home_.exists("rost.$00"));
+    EXPECT_FALSE(home_.exists("rost.tmp"));
+    EXPECT_EQ(headless::pending(), 0u);
+}
+
 TEST_F(ReportOutputTest, ScreenShowsTheReportInTheViewer) {
     writeTmp("stats", kMark + std::string(75, ' ') + "\n" + line76("  Batting for Sluggers") + "\n");
     std::string shown;
