@@ -3,12 +3,15 @@
 #include "shell/command_verbs.h"
 
 #include "shell/import_verb.h"
+#include "shell/update_verb.h"
 
 namespace {
 
 const CommandVerb kVerbs[] = {
     {"import", "CSV... --date MMDDYY [--roster FILE]... [--home DIR] [--dry-run]",
      "turn a week of player lines (CSV) into the period's update file", runImportVerb},
+    {"update", "[--home DIR] [--dry-run]",
+     "apply and compile the new update files, as the automatic update does", runUpdateVerb},
 };
 
 }  // namespace

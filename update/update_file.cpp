@@ -17,7 +17,7 @@
 namespace {
 
 const char* const kPeriodLabel = "Period";
-const char* const kCannotOpen = "cannot be opened";
+const char* const kCannotOpen = "cannot be opened as a record file";
 const char* const kNotUpdateFile = "is not a file of 72-byte update records";
 const char* const kNoRecord = "holds no record";
 const char* const kBadPeriod = "has no free period slot";

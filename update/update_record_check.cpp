@@ -14,7 +14,7 @@ const char* const kNotSixDigits = "is not 6 digits";
 const char* const kNotLeague = "is not 0 (National) or 1 (American)";
 const char* const kNotTwoDigits = "is not 2 digits";
 const char* const kNotPosition = "is not a position code 00 to 10";
-const char* const kStatsTooLong = "holds a count above 99";
+const char* const kStatsTooLong = "holds a count above 99 or does not end within its slot";
 const char* const kStatsShape = "is not 25 characters of period statistics";
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -50,8 +50,10 @@ bool checkUpdateRecord(const UpdateRecord& r, UpdateRecordFault& fault) {
         {"Ml_pos", terminated(r.Ml_pos)},     {"Elig_pos", terminated(r.Elig_pos)},
         {"Stats", terminated(r.Stats)},
     };
+    // A count above 99 makes the statistics too long for their slot.
     for (const Slot& slot : slots)
-        if (!slot.ended) return refuse(fault, slot.name, kNotEnded);
+        if (!slot.ended)
+            return refuse(fault, slot.name, slot.name == slots[6].name ? kStatsTooLong : kNotEnded);
 
     const std::size_t nameLength = std::strlen(r.Name);
     if (nameLength == 0 || nameLength > 18) return refuse(fault, "Name", kNameLength);
@@ -64,9 +66,6 @@ bool checkUpdateRecord(const UpdateRecord& r, UpdateRecordFault& fault) {
     if (!digits(r.Ml_team, 2)) return refuse(fault, "Ml_team", kNotTwoDigits);
     if (!digits(r.Ml_pos, 2) || (r.Ml_pos[0] - '0') * 10 + (r.Ml_pos[1] - '0') > 10)
         return refuse(fault, "Ml_pos", kNotPosition);
-    if (!validPeriodStats(r.Stats))
-        return refuse(fault, "Stats",
-                      std::strlen(r.Stats) > std::size_t(kPeriodStatsLength) ? kStatsTooLong
-                                                                              : kStatsShape);
+    if (!validPeriodStats(r.Stats)) return refuse(fault, "Stats", kStatsShape);
     return true;
 }
