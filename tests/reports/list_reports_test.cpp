@@ -24,6 +24,7 @@
 #include "reports/player_stats_report.h"
 #include "reports/report_output.h"
 #include "reports/roster_report.h"
+#include "reports/stat_lines.h"
 #include "reports/transaction_report.h"
 #include "shell/critical_error.h"
 #include "shell/standard_windows.h"
@@ -40,6 +41,34 @@ namespace {
 
 namespace headless = platform::headless;
 using namespace platform::key;
+
+TEST(StatLines, FiguresAreRightAlignedAndCutToTheirColumns) {
+    struct Case {
+        StatsLineFigures figures;
+        bool pitcher;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{4, 0, {1, 0, 0, 0, 0, 0, 0, 0, 0}, 0.2505}, false,
+         "Ytd       4     1     0    0    0     0     0     0     0     0  .250"},
+        {{3, 0, {3}, 1.0005}, false,
+         "Ytd       3     3     0    0    0     0     0     0     0     0 1.000"},
+        // 99 earned runs in a third of an inning: 2970.00 keeps its first six.
+        {{0, 1, {0, 99}, 2970.005, 0.0005}, true,
+         "Ytd     0.1     0    99    0    0     0     0     0     0     02970.0  0.000"},
+        // A count wider than its five columns keeps its first five digits.
+        {{1234567, 0, {0, 0, 123456}, 0.0005}, false,
+         "Ytd  123456     0     012345    0     0     0     0     0     0  .000"},
+    };
+    for (const Case& c : cases) {
+        char line[77];
+        formatStatsLine(line, "Ytd  ", c.figures, c.pitcher);
+        std::string text(line);
+        EXPECT_EQ(text.size(), 76u);
+        text.erase(text.find_last_not_of(' ') + 1);
+        EXPECT_EQ(text, c.shown);
+    }
+}
 
 class ListReportsTest : public ::testing::Test {
 protected:
@@ -148,6 +177,18 @@ TEST_F(ListReportsTest, Transactions) {
     toDisk();
     transactionReport();
     expectGolden("trans", "trans.txt");
+}
+
+TEST_F(ListReportsTest, OnTheScreenTheReportIsShownInTheViewer) {
+    std::string shown;
+    keys({Enter, Down, Enter});  // List ALL Fantasy Teams; Screen
+    capture(&shown, false);
+    headless::key(Esc);
+    transactionReport();
+    EXPECT_NE(shown.find("0403 ABLE, ADAM         Cubs    SS 10    10    Drafted"), std::string::npos)
+        << shown;
+    EXPECT_FALSE(home_.exists("trans.tmp"));
+    EXPECT_FALSE(home_.exists("trans.rpt"));
 }
 
 TEST_F(ListReportsTest, FantasyTeamReportStoresItsListedPlayersAtBatsAndInnings) {
