@@ -16,6 +16,28 @@ std::string cap(const char* name) {
     return s;
 }
 
+// Every control string goes through tputs, which applies the entry's
+// padding rules: a delay such as "$<5>" becomes pad characters or nothing,
+// never text on the screen. Its output is gathered here, so that a whole
+// refresh still leaves in one write.
+std::string* padded = nullptr;
+int gather(int c) {
+    padded->push_back(char(c));
+    return c;
+}
+
+std::string withPadding(const char* s) {
+    std::string out;
+    if (s == nullptr) return out;
+    padded = &out;
+    tputs(s, 1, gather);
+    padded = nullptr;
+    return out;
+}
+
+// A control string without parameters, ready to send.
+std::string plainCap(const char* name) { return withPadding(cap(name).c_str()); }
+
 bool startsWith(const char* text, const char* prefix) {
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
@@ -37,14 +59,12 @@ int terminfoNumber(const char* name) { return tigetnum(name); }
 
 std::string expandCapability(const std::string& capability, int a) {
     if (capability.empty()) return {};
-    const char* s = tiparm(capability.c_str(), a);
-    return s != nullptr ? s : "";
+    return withPadding(tiparm(capability.c_str(), a));
 }
 
 std::string expandCapability(const std::string& capability, int a, int b) {
     if (capability.empty()) return {};
-    const char* s = tiparm(capability.c_str(), a, b);
-    return s != nullptr ? s : "";
+    return withPadding(tiparm(capability.c_str(), a, b));
 }
 
 TerminalCaps xtermCaps() {
@@ -72,21 +92,22 @@ TerminalCaps xtermCaps() {
 
 TerminalCaps capsFromTerminfo(const char* terminalName) {
     TerminalCaps c;
+    // The parameterised strings are padded when expandCapability fills them.
     c.cursorAddress = cap("cup");
-    c.exitAttributes = cap("sgr0");
-    c.bold = cap("bold");
-    c.blink = cap("blink");
-    c.reverse = cap("rev");
-    c.underline = cap("smul");
+    c.exitAttributes = plainCap("sgr0");
+    c.bold = plainCap("bold");
+    c.blink = plainCap("blink");
+    c.reverse = plainCap("rev");
+    c.underline = plainCap("smul");
     c.foreground = cap("setaf");
     c.background = cap("setab");
-    c.hideCursor = cap("civis");
-    c.showCursor = cap("cnorm");
-    c.clearScreen = cap("clear");
-    c.bellSequence = cap("bel");
+    c.hideCursor = plainCap("civis");
+    c.showCursor = plainCap("cnorm");
+    c.clearScreen = plainCap("clear");
+    c.bellSequence = plainCap("bel");
     if (c.bellSequence.empty()) c.bellSequence = "\x07";
-    c.enterScreen = cap("smcup");
-    c.exitScreen = cap("rmcup");
+    c.enterScreen = plainCap("smcup");
+    c.exitScreen = plainCap("rmcup");
     int colours = tigetnum("colors");
     if (colours >= 16 && !c.foreground.empty() && !c.background.empty())
         c.depth = ColourDepth::Sixteen;

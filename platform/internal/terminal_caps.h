@@ -32,12 +32,15 @@ int loadTerminfo(const char* terminalName, int fd);
 void unloadTerminfo();
 // A numeric capability of the loaded entry, -1 when absent.
 int terminfoNumber(const char* name);
-// A parameterised control string with its parameters filled in.
+// A parameterised control string with its parameters filled in and the
+// terminal's padding applied (tputs).
 std::string expandCapability(const std::string& capability, int a);
 std::string expandCapability(const std::string& capability, int a, int b);
 
-// Read the capabilities of the terminal loaded by loadTerminfo. Empty
-// cursorAddress when the terminal cannot place the cursor.
+// Read the capabilities of the terminal loaded by loadTerminfo, the plain
+// strings with their padding applied (tputs), the parameterised ones (cup,
+// setaf, setab) as stored. Empty cursorAddress when the terminal cannot
+// place the cursor.
 TerminalCaps capsFromTerminfo(const char* terminalName);
 
 }  // namespace platform::detail

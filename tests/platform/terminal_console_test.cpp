@@ -209,4 +209,33 @@ TEST_F(TerminalConsoleTest, TerminalWithoutColoursIsMonochrome) {
     EXPECT_EQ(mouseDriverReset(), 0);  // no mouse reports on a vt100
 }
 
+TEST_F(TerminalConsoleTest, DelaysInTheTerminalsControlStringsNeverReachTheScreen) {
+    for (const char* type : {"vt100", "vt102", "vt220", "linux"}) {
+        SCOPED_TRACE(type);
+        setenv("TERM", type, 1);
+        std::string error;
+        ASSERT_TRUE(detail::startTerminalConsoleOn(slave, slave, error)) << error;
+        // Every style, the cursor in both shapes and hidden, the bell.
+        const uint8_t attributes[] = {0x07, 0x0F, 0x70, 0x01, 0x87, 0x1F, 0x4E, 0x00};
+        // One row: a refresh must fit the pseudo-terminal's buffer.
+        for (int i = 0; i < kScreenColumns; ++i)
+            videoCell(i, 0) = Cell{uint8_t('A' + i % 26), attributes[i / 10]};
+        std::string bytes;  // read after each refresh, so the terminal never blocks
+        for (uint16_t shape : {uint16_t(0x0607), uint16_t(0x0007), uint16_t(0x2000)}) {
+            setCursorShape(shape);
+            setCursorPosition(5, 5);
+            present();
+            bytes += output();
+        }
+        beep();
+        setBlink(0);
+        present();
+        bytes += output();
+        stopConsole();
+        bytes += output();
+        EXPECT_EQ(bytes.find("$<"), std::string::npos) << bytes.substr(bytes.find("$<") - 20, 40);
+        EXPECT_NE(bytes.find("ABCDEFG"), std::string::npos);
+    }
+}
+
 }  // namespace
