@@ -22,6 +22,7 @@ namespace {
 
 // --------------------------------------------------------------- texts
 const char* const kHeader = "Manual update";
+const char* const kPeriodLine = "Entering the week of ";
 const char* const kCantCreate = "[Can't create/open update file!][Sorry]";
 const char* const kWriteProblem = "[Problem writing update file!][Sorry]";
 const char* const kNoFreePeriod =
@@ -65,8 +66,7 @@ int readCount(const char* text) {
 
 // The update file of the first period after the last compiled one that
 // has none yet. False when every period up to the last has one.
-bool freeUpdatePath(std::string& path) {
-    PeriodMark mark;
+bool freeUpdatePath(std::string& path, PeriodMark& mark) {
     lastCompiledPeriod(mark);
     if (mark.index >= kLastPeriodIndex) return false;
     stepWeek(mark, 1);
@@ -172,7 +172,8 @@ int enterPlayerStats() {
 void manualUpdate() {
     UpdateState& s = updateState();
     std::string path;
-    if (!freeUpdatePath(path)) {
+    PeriodMark mark;
+    if (!freeUpdatePath(path, mark)) {
         alert(kUpdateHelpTopic, kNoFreePeriod);
         return;
     }
@@ -183,6 +184,9 @@ void manualUpdate() {
         return;
     }
     showTitleLine(kHeader);
+    // Which week the typed statistics will be, before the first player.
+    char shown[kShownDateSize];
+    showTitleText(kPeriodLine, slashedDate(mark.date, shown));
     bool writeError = false;
     for (;;) {
         if (fatalCode() == kFatalAbort) break;

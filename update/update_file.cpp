@@ -149,9 +149,8 @@ int applyUpdateFile(const char* path, const PeriodMark& mark, UpdateFileReport* 
     const int k = mark.index;
     int status = 0;
     if (writing) {
-        const char shown[9] = {mark.date[0], mark.date[1], '/', mark.date[2], mark.date[3],
-                               '/', mark.date[4], mark.date[5], 0};
-        showUpdateLine(kPeriodLabel, shown, kPeriodRow);
+        char shown[kShownDateSize];
+        showUpdateLine(kPeriodLabel, slashedDate(mark.date, shown), kPeriodRow);
         status = emptyPeriodSlot(k);
         if (status == 0) stampPeriod(k);
         else fileFailure(report, kWriteFailed);

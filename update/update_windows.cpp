@@ -32,6 +32,22 @@ void showTitleLine(const char* text) {
     windowShow(w);
 }
 
+void showTitleText(const char* label, const char* text) {
+    Window* w = standardWindow(menuWindow);
+    if (w == nullptr) return;
+    char line[80];
+    copyText(line, label);
+    appendText(line, text);
+    writeCentred(w, 0, line);
+    windowShow(w);
+}
+
+const char* slashedDate(const char* date, char (&shown)[kShownDateSize]) {
+    const char slashed[kShownDateSize] = {date[0], date[1], '/', date[2], date[3], '/', date[4], date[5], 0};
+    copyText(shown, slashed);
+    return shown;
+}
+
 void closeTitleLine() {
     Window* w = standardWindow(menuWindow);
     if (w == nullptr) return;

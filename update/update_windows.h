@@ -14,6 +14,12 @@ Window* openUpdateForm(int rows, const char* title);
 // down and gives the menu window its own column back.
 void showTitleLine(const char* text);
 void closeTitleLine();
+// `label` and `text` as one line centred inside the header.
+void showTitleText(const char* label, const char* text);
+
+// A period date MMDDYY as it is shown, "MM/DD/YY"; returns `shown`.
+constexpr int kShownDateSize = 9;
+const char* slashedDate(const char* date, char (&shown)[kShownDateSize]);
 
 // `label`, ": " and `text` as one line centred on interior row `row` of
 // formWindow titled " Updating Player DB " (3 text rows), which is opened

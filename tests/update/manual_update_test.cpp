@@ -241,17 +241,21 @@ TEST_F(ManualUpdateTest, TheFileTakesTheFirstPeriodWithoutAnUpdateFile) {
     test_support::addPlaceholderStats(0, "010393");
     for (const char* name : {"u011093.upd", "U011793.UPD"})
         ASSERT_EQ(db::RecordFile::create((std::string("update/") + name).c_str(), kUpdateRecordLength), 0);
+    std::string lookup;
+    test_support::captureScreenAtNextKey(&lookup);
     pickCubsPlayer('1');
     typeCounts({"3"});
     headless::key(Enter);  // Yes
     headless::key(Esc);
     headless::key(Enter);  // Done
-    headless::key(Down);   // the automatic update's question: Exit  // the automatic update's question: Exit
+    headless::key(Down);   // the automatic update's question: Exit
     headless::key(Enter);
     manualUpdate();
     EXPECT_EQ(headless::pending(), 0u);
     EXPECT_TRUE(fs::exists("update/u012493.upd"));
     EXPECT_EQ(updateFileCount(), 3);
+    // The header names that week before the first player is chosen.
+    EXPECT_NE(lookup.find("Entering the week of 01/24/93"), std::string::npos) << lookup;
 }
 
 TEST_F(ManualUpdateTest, WithNoFreePeriodLeftItSaysSoAndStops) {
