@@ -10,6 +10,7 @@
 #include "shell/standard_windows.h"
 #include "store/league_files.h"
 #include "ui/alert.h"
+#include "ui/damaged_file_alert.h"
 #include "ui/form.h"
 #include "ui/text.h"
 #include "ui/window.h"
@@ -144,8 +145,13 @@ void (*const kActions[])() = {
 
 int16_t teamMenu() {
     LeagueSettings league;
-    if (loadLeague(league) != LEAGUE_FILE_OK) {
-        alert(kTeamHelpTopic, kNoLeague);
+    if (const int status = loadLeague(league); status != LEAGUE_FILE_OK) {
+        if (status == LEAGUE_FILE_FAILED) damagedFileAlert(kLeagueFileName, true);
+        else alert(kTeamHelpTopic, kNoLeague);
+        return 0;
+    }
+    if (checkLeagueFile(kTeamFileName, kFantasyTeamRecordLength, false) == LEAGUE_FILE_FAILED) {
+        damagedFileAlert(kTeamFileName, true);
         return 0;
     }
     state.salaryCap = league.unitsSalaryCap;

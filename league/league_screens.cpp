@@ -13,6 +13,7 @@
 #include "shell/standard_windows.h"
 #include "store/league_files.h"
 #include "ui/alert.h"
+#include "ui/damaged_file_alert.h"
 #include "ui/form.h"
 #include "ui/text.h"
 #include "ui/window.h"
@@ -390,6 +391,11 @@ void addLeague() {
         alert(kLeagueHelpTopic, kAlreadyOne);
         return;
     }
+    // A damaged league is never written over by a new one.
+    if (existing == LEAGUE_FILE_FAILED) {
+        damagedFileAlert(kLeagueFileName, true);
+        return;
+    }
     setLeagueDefaults(league);
     if (runScreens(league, kAddTitle) && askYesNo(kSaveNew) == 0 && saveLeague(league) != LEAGUE_FILE_OK) {
         // A failed save leaves any earlier file as it was; only a file this
@@ -402,8 +408,9 @@ void addLeague() {
 
 void changeLeague() {
     LeagueSettings league;
-    if (loadLeague(league) != LEAGUE_FILE_OK) {
-        alert(kLeagueHelpTopic, kNoneToChange);
+    if (const int status = loadLeague(league); status != LEAGUE_FILE_OK) {
+        if (status == LEAGUE_FILE_FAILED) damagedFileAlert(kLeagueFileName, true);
+        else alert(kLeagueHelpTopic, kNoneToChange);
         return;
     }
     const int oldCap = league.unitsSalaryCap;

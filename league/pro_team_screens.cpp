@@ -7,6 +7,7 @@
 #include "shell/standard_windows.h"
 #include "store/league_files.h"
 #include "ui/alert.h"
+#include "ui/damaged_file_alert.h"
 #include "ui/form.h"
 #include "ui/text.h"
 #include "ui/window.h"
@@ -59,8 +60,9 @@ int leagueIndex(const ProTeam& team) { return team.league[0] == '1' ? 1 : 0; }
 // may be added.
 int nextClubNumber() {
     int16_t count = 0;
-    if (recordCount(kProTeamFileName, count) != LEAGUE_FILE_OK) {
-        alert(kHelpTopic, kNoFileToAdd);
+    if (const int status = recordCount(kProTeamFileName, count); status != LEAGUE_FILE_OK) {
+        if (status == LEAGUE_FILE_FAILED) damagedFileAlert(kProTeamFileName, false);
+        else alert(kHelpTopic, kNoFileToAdd);
         return -1;
     }
     if (count >= kMaxProTeams) {
@@ -76,7 +78,11 @@ void (*const kActions[])() = {changeProfessionalTeam, addProfessionalTeam};
 
 int16_t proTeamMenu() {
     int16_t count = 0;
-    if (recordCount(kProTeamFileName, count) != LEAGUE_FILE_OK) {
+    if (const int status = recordCount(kProTeamFileName, count); status == LEAGUE_FILE_FAILED) {
+        // Damaged is not missing: the program goes on, the file untouched.
+        damagedFileAlert(kProTeamFileName, false);
+        return 0;
+    } else if (status != LEAGUE_FILE_OK) {
         alert(kHelpTopic, kNoFileAtEntry);
         setFatalCode(kFatalMissingFile);
         return 0;

@@ -16,9 +16,11 @@
 #include "shell/main_menu.h"
 #include "shell/notepad.h"
 #include "shell/standard_windows.h"
+#include "store/league_files.h"
 #include "store/player_list.h"
 #include "store/tables.h"
 #include "ui/alert.h"
+#include "ui/damaged_file_alert.h"
 #include "ui/text.h"
 #include "ui/window.h"
 
@@ -83,6 +85,33 @@ void showBox(const char* title, const char* line) {
     windowShow(w);
 }
 
+// The league files that are there must be whole record files of their
+// kind: a damaged one is told by name and the start ends, before anything
+// could take it for "no league" or show it as blank fields, or write over it.
+bool leagueFilesReadable(const char* home) {
+    struct LeagueFile {
+        const char* name;
+        std::size_t recordLength;
+        bool needsRecord;   // flleague.db is its one record
+        bool mayGoWithout;  // only mlteams.db must be there
+    };
+    const LeagueFile files[] = {
+        {kProTeamFileName, kProTeamRecordLength, false, false},
+        {kLeagueFileName, kLeagueRecordLength, true, true},
+        {kTeamFileName, kFantasyTeamRecordLength, false, true},
+    };
+    for (const LeagueFile& f : files) {
+        char path[kPathFieldSize + 16];
+        copyText(path, home);
+        appendText(path, f.name);
+        if (checkLeagueFile(path, f.recordLength, f.needsRecord) == LEAGUE_FILE_FAILED) {
+            damagedFileAlert(f.name, f.mayGoWithout);
+            return false;
+        }
+    }
+    return true;
+}
+
 // The tables (player, stats, trans, farm, notes) and the player list are
 // opened here at start-up; 0 when they are open. When previousRunUnclean()
 // says the last run did not close them, every table's index file and the
@@ -132,6 +161,10 @@ int checkHomeFiles() {
         appendText(message, "'|Should be in main directory!][Sorry]");
         alert(-2, message);
         setFatalCode(kFatalMissingFile);
+        return -1;
+    }
+    if (!leagueFilesReadable(env.homeDirectory)) {
+        setFatalCode(kFatalTables);
         return -1;
     }
     copyText(path, env.yearlyDirectory);

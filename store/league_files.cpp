@@ -2,6 +2,8 @@
 // one close of a record file.
 #include "store/league_files.h"
 
+#include <vector>
+
 #include "db/record_file.h"
 #include "platform/dosfs.h"
 
@@ -24,14 +26,34 @@ bool closeFile(RecordFile& file) {
     return false;
 }
 
+// A file that is there but will not open as a record file is damaged, not
+// missing: the callers must never take it for "no league yet".
+int openExisting(const char* path, RecordFile& file) {
+    if (RecordFile::open(path, file) == 0) return LEAGUE_FILE_OK;
+    return probePath(path) == PATH_FILE ? LEAGUE_FILE_FAILED : LEAGUE_FILE_MISSING;
+}
+
+// The header against the file: counts that add up, a free chain head inside
+// the file, and exactly the bytes the slots need (a file cut short or with
+// bytes past its last slot was not written by us).
+bool wholeFile(const RecordFile& file, std::size_t length) {
+    const int32_t slots = file.slotCount();
+    if (file.recordLength() != length || slots < 0 || file.liveCount() < 0 ||
+        file.deletedCount() < 0 || int64_t(file.liveCount()) + file.deletedCount() != slots ||
+        file.firstFree() < 0 || file.firstFree() > slots)
+        return false;
+    const int64_t expected = db::kRecordFileHeaderSize + int64_t(slots) * int64_t(length + 1);
+    return platform::dosFileSize(file.handle) == expected;
+}
+
 template <std::size_t L>
 int loadRecord(const char* path, int32_t number, uint8_t (&record)[L]) {
     RecordFile file;
-    if (RecordFile::open(path, file) != 0) return LEAGUE_FILE_MISSING;
+    if (int opened = openExisting(path, file); opened != LEAGUE_FILE_OK) return opened;
     int status = LEAGUE_FILE_OK;
     // A file of another record length is not one of ours: reading it would
     // mean reading a different layout (or past the buffer).
-    if (file.recordLength() != L || RecordFile::readRecord(file, number, record) != 0)
+    if (!wholeFile(file, L) || RecordFile::readRecord(file, number, record) != 0)
         status = LEAGUE_FILE_FAILED;
     closeFile(file);
     return status;
@@ -50,7 +72,7 @@ int storeRecord(const char* path, int32_t number, const uint8_t (&record)[L], bo
     }
     RecordFile file;
     if (RecordFile::open(path, file) != 0) return LEAGUE_FILE_FAILED;
-    if (file.recordLength() != L || number < 0 || number >= INT32_MAX) {
+    if (!wholeFile(file, L) || number < 0 || number >= INT32_MAX) {
         closeFile(file);
         return LEAGUE_FILE_FAILED;
     }
@@ -83,10 +105,22 @@ int probePath(const char* path) {
 int recordCount(const char* path, int16_t& count) {
     count = 0;
     RecordFile file;
-    if (RecordFile::open(path, file) != 0) return LEAGUE_FILE_MISSING;
+    if (int opened = openExisting(path, file); opened != LEAGUE_FILE_OK) return opened;
     count = int16_t(uint16_t(uint32_t(file.slotCount()) & 0xFFFF));
     closeFile(file);
     return LEAGUE_FILE_OK;
+}
+
+int checkLeagueFile(const char* path, std::size_t recordLength, bool needsRecord) {
+    RecordFile file;
+    if (int opened = openExisting(path, file); opened != LEAGUE_FILE_OK) return opened;
+    bool sound = wholeFile(file, recordLength);
+    if (sound && needsRecord) {
+        std::vector<uint8_t> record(recordLength);
+        sound = file.slotCount() >= 1 && RecordFile::readRecord(file, 1, record.data()) == 0;
+    }
+    closeFile(file);
+    return sound ? LEAGUE_FILE_OK : LEAGUE_FILE_FAILED;
 }
 
 int loadLeague(LeagueSettings& league) {

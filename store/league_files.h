@@ -5,6 +5,7 @@
 // no file stays open between calls and a header changed by an add reaches
 // the disk at once. The callers choose the messages.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "store/league_records.h"
@@ -28,15 +29,26 @@ extern const char* const kProTeamFileName;   // "mlteams.db"
 // trailing backslash.
 int probePath(const char* path);
 
+// Every load below and recordCount give FAILED, never MISSING, for a file
+// that is there but damaged: not a record file, of another record length,
+// counts that do not add up, or a length other than its slots need (cut
+// short, or bytes past the last slot). Saves refuse such a file (FAILED)
+// and write nothing into it.
+
 // The number of record slots of a record file (live and deleted, low 16
-// bits): OK, or MISSING with count 0 when the file is missing or cannot be
-// opened.
+// bits): OK; MISSING with count 0 when the file is missing; FAILED with
+// count 0 when it is there but cannot be opened as a record file.
 // The application never deletes records, so for flteams.db and mlteams.db
 // this is the number of teams, and the number of the next team added.
 int recordCount(const char* path, int16_t& count);
 
-// Record 1 of flleague.db: OK, MISSING (or cannot be opened), FAILED the
-// read failed. Success is the test that a league exists.
+// OK when `path` is a sound record file of records of `recordLength` bytes
+// (holding a readable record 1 when `needsRecord`), MISSING when it is not
+// there, FAILED when it is there but damaged as described above.
+int checkLeagueFile(const char* path, std::size_t recordLength, bool needsRecord);
+
+// Record 1 of flleague.db: OK, MISSING, FAILED (damaged, or the read
+// failed). Success is the test that a league exists.
 int loadLeague(LeagueSettings& league);
 
 // Writes flleague.db afresh with the one record: OK or FAILED. The new file is

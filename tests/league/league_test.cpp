@@ -3,6 +3,7 @@
 // starts on Thursday 1 April 1993, so a new league starts on Sunday
 // 28 March 1993.
 #include <cstring>
+#include <filesystem>
 
 #include "league_fixture.h"
 #include "league/league_screens.h"
@@ -222,6 +223,22 @@ TEST_F(LeagueTest, AddingWhenALeagueExistsAndChangingWhenNoneDoesNothing) {
     changeLeague();
     EXPECT_TRUE(none);
     EXPECT_FALSE(exists(kLeagueFileName));
+
+    // A league file that is there but cut short is damaged, not missing,
+    // and neither a change nor an add writes over it.
+    savedLeague(300);
+    std::filesystem::resize_file(kLeagueFileName, 60);
+    for (void (*action)() : {changeLeague, addLeague}) {
+        bool damaged = false;
+        none = false;
+        watchFor("The file 'flleague.db' is damaged:", damaged);
+        watchFor("No Fantasy League to change!", none);
+        headless::key(13);
+        action();
+        EXPECT_TRUE(damaged);
+        EXPECT_FALSE(none);
+        EXPECT_EQ(std::filesystem::file_size(kLeagueFileName), 60u);
+    }
 }
 
 TEST_F(LeagueTest, DestroyingAsksTwiceAndOnlyTwoYesAnswersDelete) {

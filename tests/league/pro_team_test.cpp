@@ -1,5 +1,7 @@
 // Professional team maintenance: adding and changing clubs in mlteams.db
 // through the headless console.
+#include <fstream>
+
 #include "league_fixture.h"
 #include "db/record_file.h"
 #include "league/pro_team_screens.h"
@@ -154,6 +156,18 @@ TEST_F(ProTeamTest, TheMenuNeedsTheClubFile) {
     EXPECT_EQ(proTeamMenu(), 0);
     EXPECT_TRUE(told);
     EXPECT_EQ(fatalCode(), kFatalMissingFile);
+}
+
+TEST_F(ProTeamTest, ADamagedClubFileIsToldAsDamagedNotMissing) {
+    std::ofstream("mlteams.db") << "not a record file at all";
+    bool damaged = false, missing = false;
+    watchFor("The file 'mlteams.db' is damaged:", damaged);
+    watchFor("Can't Find Professional Team DB", missing);
+    headless::key(13);
+    EXPECT_EQ(proTeamMenu(), 0);
+    EXPECT_TRUE(damaged);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(fatalCode(), kFatalNone);
 }
 
 TEST_F(ProTeamTest, TheMenuRunsItsActionsUntilExit) {

@@ -21,6 +21,7 @@
 #include "shell/main_menu.h"
 #include "shell/program.h"
 #include "shell/standard_windows.h"
+#include "store/league_files.h"
 #include "tests/support/temp_home.h"
 #include "ui/window.h"
 
@@ -174,6 +175,58 @@ TEST_F(ProgramTest, TheDosInterfaceIsEntrySevenAndGivesTheMainMenuBack) {
     EXPECT_NE(headless::cookedOutput().find("Please type 'EXIT' to return to QUILLOR"), std::string::npos);
     EXPECT_NE(after.find(" Main Menu "), std::string::npos);
     EXPECT_NE(after.find(" QUILLOR Fantasy Baseball, Version 2.17 "), std::string::npos);
+}
+
+// A league file that is there but damaged ends the start before anything
+// reads or writes it, naming the file; the file stays as it was.
+TEST_F(ProgramTest, ADamagedLeagueFileIsToldByNameAndLeftAlone) {
+    LeagueSettings league;
+    setLeagueDefaults(league, "040493");
+    FantasyTeam team;
+    setNewTeam(team, 0, 260);
+    ASSERT_EQ(saveLeague(league), 0);
+    ASSERT_EQ(saveTeam(team), 0);
+    const std::string leagueBytes = test_support::readHostFile(home / "flleague.db");
+    const std::string teamBytes = test_support::readHostFile(home / "flteams.db");
+    ASSERT_EQ(leagueBytes.size(), 20u + 111u);
+    ASSERT_EQ(teamBytes.size(), 20u + 273u);
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        const char* remedy;
+    };
+    const Case cases[] = {
+        {"mlteams.db garbage", "mlteams.db", std::string(200, 'x'), "came with QUILLOR"},
+        {"mlteams.db empty", "mlteams.db", "", "came with QUILLOR"},
+        {"flleague.db cut to half", "flleague.db", leagueBytes.substr(0, leagueBytes.size() / 2),
+         "start without it"},
+        {"flleague.db only its header", "flleague.db", leagueBytes.substr(0, 20), "start without it"},
+        {"flteams.db a byte appended", "flteams.db", teamBytes + '\0', "start without it"},
+        {"flteams.db a byte short", "flteams.db", teamBytes.substr(0, teamBytes.size() - 1),
+         "start without it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(home / "mlteams.db");
+        fs::copy_file(QUILLOR_MLTEAMS_DB, home / "mlteams.db");
+        fs::remove(home / "flleague.db");
+        fs::remove(home / "flteams.db");
+        test_support::writeHostFile(home / c.file, c.bytes);
+        headless::start();
+        uiResetForTests();
+
+        std::string screen;
+        answerHardware();
+        onScreen(&screen);
+        headless::key(Enter);
+        EXPECT_EQ(run(), 255);
+        EXPECT_NE(screen.find(std::string("The file '") + c.file + "' is damaged:"), std::string::npos);
+        EXPECT_NE(screen.find(c.remedy), std::string::npos);
+        EXPECT_EQ(screen.find(" Main Menu "), std::string::npos);
+        EXPECT_EQ(output, "\n\nError in Database encountered.\n" + kByeNoFiles);
+        EXPECT_EQ(test_support::readHostFile(home / c.file), c.bytes);
+    }
 }
 
 struct StartFailure {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -357,9 +358,9 @@ TEST_F(LeagueFilesTest, UnreadableLeagueFilesAreNoLeague) {
     // Another record length.
     makeProTeams("flleague.db", 1);
     EXPECT_EQ(loadLeague(l), 2);
-    // Not a record file.
+    // Not a record file: damaged, not missing.
     { std::ofstream("flleague.db") << "just some text in a file"; }
-    EXPECT_EQ(loadLeague(l), 3);
+    EXPECT_EQ(loadLeague(l), 2);
     // A failing read.
     ASSERT_EQ(saveLeague(sampleLeague()), 0);
     platform::injectFault(platform::FileCall::Read, EIO, 1, 2);
@@ -371,6 +372,70 @@ TEST_F(LeagueFilesTest, UnreadableLeagueFilesAreNoLeague) {
     ASSERT_EQ(mkdir("flleague.db", 0755), 0);
     EXPECT_EQ(loadLeague(l), 3);
     EXPECT_EQ(saveLeague(sampleLeague()), 2);
+}
+
+// A league file that is there but damaged is told as damaged (2), never as
+// missing (3), and a save writes nothing into it.
+TEST_F(LeagueFilesTest, DamagedLeagueFilesAreToldAsDamagedAndNeverWritten) {
+    struct Damage {
+        const char* what;
+        std::function<void(Bytes&)> apply;
+    };
+    const Damage damages[] = {
+        {"empty", [](Bytes& b) { b.clear(); }},
+        {"garbage", [](Bytes& b) { b.assign(b.size(), 0x5A); }},
+        {"cut to half", [](Bytes& b) { b.resize(b.size() / 2); }},
+        {"one byte short", [](Bytes& b) { b.pop_back(); }},
+        {"a byte appended", [](Bytes& b) { b.push_back(0); }},
+        {"magic flipped", [](Bytes& b) { b[0] ^= 0x01; }},
+        {"record length flipped", [](Bytes& b) { b[2] ^= 0x04; }},
+        {"slot count one up", [](Bytes& b) { ++b[16]; }},
+        {"live count flipped", [](Bytes& b) { b[4] ^= 0x02; }},
+    };
+    ASSERT_EQ(saveLeague(sampleLeague()), 0);
+    FantasyTeam team;
+    setNewTeam(team, 0, 260);
+    ASSERT_EQ(saveTeam(team), 0);
+    team.number = 1;
+    ASSERT_EQ(saveTeam(team), 0);
+    makeProTeams("mlteams.db", 2);
+    const Bytes league = fileBytes("flleague.db"), teams = fileBytes("flteams.db"),
+                pros = fileBytes("mlteams.db");
+    auto put = [](const char* name, const Bytes& bytes) {
+        std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                     std::streamsize(bytes.size()));
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        Bytes bad = league;
+        d.apply(bad);
+        put("flleague.db", bad);
+        LeagueSettings l;
+        EXPECT_EQ(loadLeague(l), 2);
+        EXPECT_EQ(checkLeagueFile("flleague.db", kLeagueRecordLength, true), 2);
+
+        bad = teams;
+        d.apply(bad);
+        put("flteams.db", bad);
+        EXPECT_EQ(loadTeam(team), 2);
+        EXPECT_EQ(checkLeagueFile("flteams.db", kFantasyTeamRecordLength, false), 2);
+        team.number = 0;
+        EXPECT_EQ(saveTeam(team), 2);
+        EXPECT_EQ(fileBytes("flteams.db"), bad);
+
+        bad = pros;
+        d.apply(bad);
+        put("mlteams.db", bad);
+        ProTeam pro;
+        copyText(pro.number, "00");
+        EXPECT_EQ(loadProTeam(pro), 2);
+        EXPECT_EQ(saveProTeam(pro), 2);
+        EXPECT_EQ(fileBytes("mlteams.db"), bad);
+    }
+    // The sound files pass; a missing one is missing.
+    put("flleague.db", league);
+    EXPECT_EQ(checkLeagueFile("flleague.db", kLeagueRecordLength, true), 0);
+    EXPECT_EQ(checkLeagueFile("nothing.db", kLeagueRecordLength, true), 3);
 }
 
 TEST_F(LeagueFilesTest, TeamsAreStoredByNumberAndAppendedDensely) {

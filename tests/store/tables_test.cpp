@@ -670,7 +670,7 @@ protected:
         yearly = home / "yearly";
         fs::create_directory(yearly);
         fs::create_directory(home / "update");
-        std::ofstream(home / "mlteams.db") << "teams";
+        ASSERT_NO_FATAL_FAILURE(test_support::writeRecordFile("mlteams.db", kProTeamRecordLength, {}));
         headless::start();
         uiResetForTests();
     }
