@@ -153,22 +153,24 @@ void addSlotToTotals(FantasyTeam& team, const char* slot, bool pitcher) {
     // Positions 8-9, 10-11, ... (from 1): nine counts.
     for (int i = 0, at = 7; i < 9 && at + 1 < length; ++i, at += 2)
         addSaturated(team.totals[first + i], pairValue(slot + at));
-    addSaturated(team.totals[pitcher ? 19 : 18], pairValue(slot + 3));
+    addSaturated(team.totals[pitcher ? TOTAL_INNINGS : TOTAL_AT_BATS], pairValue(slot + 3));
     // Thirds of an inning: only a digit counts (a batter's slot has '0').
     if (length >= 7 && slot[6] >= '0' && slot[6] <= '9') {
-        addSaturated(team.totals[20], slot[6] - '0');
-        while (team.totals[20] > 2) {
-            team.totals[20] = int16_t(team.totals[20] - 3);
-            addSaturated(team.totals[19], 1);
+        addSaturated(team.totals[TOTAL_THIRDS], slot[6] - '0');
+        while (team.totals[TOTAL_THIRDS] > 2) {
+            team.totals[TOTAL_THIRDS] = int16_t(team.totals[TOTAL_THIRDS] - 3);
+            addSaturated(team.totals[TOTAL_INNINGS], 1);
         }
     }
 }
 
 void computeTeamRates(FantasyTeam& team) {
     const int16_t* t = team.totals;
-    team.rates[0] = battingAverage(t[CAT_HITS], t[18]);
-    team.rates[1] = earnedRunAverage(t[CAT_EARNED_RUNS_ALLOWED], t[19], t[20]);
-    team.rates[2] = compositeRatio(t[CAT_HITS_ALLOWED], t[CAT_WALKS_ALLOWED], t[19], t[20]);
+    team.rates[RATE_BATTING_AVERAGE] = battingAverage(t[CAT_HITS], t[TOTAL_AT_BATS]);
+    team.rates[RATE_EARNED_RUN_AVERAGE] =
+        earnedRunAverage(t[CAT_EARNED_RUNS_ALLOWED], t[TOTAL_INNINGS], t[TOTAL_THIRDS]);
+    team.rates[RATE_COMPOSITE_RATIO] =
+        compositeRatio(t[CAT_HITS_ALLOWED], t[CAT_WALKS_ALLOWED], t[TOTAL_INNINGS], t[TOTAL_THIRDS]);
 }
 
 int compileTeamPeriod(FantasyTeam& team, db::Index* players, int k) {
@@ -193,7 +195,7 @@ int compileTeamPeriod(FantasyTeam& team, db::Index* players, int k) {
 
 double categoryValue(const FantasyTeam& team, int c) {
     if (c < 0 || c >= kCategoryCount) return 0.0;
-    return c < 18 ? double(team.totals[c]) : team.rates[c - 18];
+    return isRateCategory(c) ? team.rates[rateIndex(c)] : double(team.totals[c]);
 }
 
 bool categoryHighestBest(int c) {
@@ -363,15 +365,16 @@ int restoreTotalsFromLastPeriod(int m) {
             StatsRecord record{};
             if (statsRecord(record, stats.date, RECORD_READ) != 0) return -1;
             const double v = textToReal(record.v);
-            if (c < 18)
-                team.totals[c] = int16_t(std::clamp(v, -double(kTotalLimit), double(kTotalLimit)));
+            if (isRateCategory(c))
+                team.rates[rateIndex(c)] = v;
             else
-                team.rates[c - 18] = v;
+                team.totals[c] = int16_t(std::clamp(v, -double(kTotalLimit), double(kTotalLimit)));
         }
-        team.totals[18] = int16_t(atBatsFromAverage(team.totals[CAT_HITS], team.rates[0]));
-        const double ratio = team.rates[2];
+        team.totals[TOTAL_AT_BATS] =
+            int16_t(atBatsFromAverage(team.totals[CAT_HITS], team.rates[RATE_BATTING_AVERAGE]));
+        const double ratio = team.rates[RATE_COMPOSITE_RATIO];
         const double x = ratio > 0.0 ? (team.totals[CAT_HITS_ALLOWED] + team.totals[CAT_WALKS_ALLOWED]) / ratio : 0.0;
-        inningsFromValue(x, team.totals[19], team.totals[20]);
+        inningsFromValue(x, team.totals[TOTAL_INNINGS], team.totals[TOTAL_THIRDS]);
         if (saveTeam(team) != LEAGUE_FILE_OK) return -1;
     }
     return 0;

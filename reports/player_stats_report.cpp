@@ -122,13 +122,12 @@ void fantasyTeamFigures(int team, bool pitcher, StatsLineFigures& figures) {
     }
 }
 
-// The sums' at bats, innings and thirds become the fantasy team's totals
-// 18-20.
+// The sums' at bats, innings and thirds become the fantasy team's totals.
 void storeTeamInnings(int number, const FantasyTeam& sums) {
     FantasyTeam team;
     team.number = int16_t(number);
     if (loadTeam(team) != 0) return;
-    for (int c = 18; c <= 20; ++c) team.totals[c] = sums.totals[c];
+    for (int c : {TOTAL_AT_BATS, TOTAL_INNINGS, TOTAL_THIRDS}) team.totals[c] = sums.totals[c];
     saveTeam(team);
 }
 

@@ -109,13 +109,14 @@ StatsLineFigures figuresFromCounts(const FantasyTeam& counts, bool pitcher) {
     const int firstCount = pitcher ? CAT_HITS_ALLOWED : CAT_HITS;
     for (int i = 0; i < 9; ++i) f.counts[i] = t[firstCount + i];
     if (pitcher) {
-        f.first = t[19];
-        f.thirds = t[20];
-        f.rate = earnedRunAverage(t[CAT_EARNED_RUNS_ALLOWED], t[19], t[20]);
-        f.rate2 = compositeRatio(t[CAT_HITS_ALLOWED], t[CAT_WALKS_ALLOWED], t[19], t[20]);
+        f.first = t[TOTAL_INNINGS];
+        f.thirds = t[TOTAL_THIRDS];
+        f.rate = earnedRunAverage(t[CAT_EARNED_RUNS_ALLOWED], t[TOTAL_INNINGS], t[TOTAL_THIRDS]);
+        f.rate2 =
+            compositeRatio(t[CAT_HITS_ALLOWED], t[CAT_WALKS_ALLOWED], t[TOTAL_INNINGS], t[TOTAL_THIRDS]);
     } else {
-        f.first = t[18];
-        f.rate = battingAverage(t[CAT_HITS], t[18]);
+        f.first = t[TOTAL_AT_BATS];
+        f.rate = battingAverage(t[CAT_HITS], t[TOTAL_AT_BATS]);
     }
     return f;
 }
@@ -183,9 +184,9 @@ void addCounts(FantasyTeam& into, const FantasyTeam& from) {
         const int sum = into.totals[c] + from.totals[c];
         into.totals[c] = int16_t(sum > 32767 ? 32767 : sum);
     }
-    while (into.totals[20] > 2) {
-        into.totals[20] = int16_t(into.totals[20] - 3);
-        if (into.totals[19] < 32767) ++into.totals[19];
+    while (into.totals[TOTAL_THIRDS] > 2) {
+        into.totals[TOTAL_THIRDS] = int16_t(into.totals[TOTAL_THIRDS] - 3);
+        if (into.totals[TOTAL_INNINGS] < 32767) ++into.totals[TOTAL_INNINGS];
     }
 }
 

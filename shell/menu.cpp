@@ -76,12 +76,16 @@ void pointerToBar(const Window* window, const MenuSpec& spec, const Bar& bar, in
     mouseSetPosition(8 * column, 8 * row);
 }
 
+// No key this turn (the mouse did nothing), and no environment result yet.
+constexpr int kNoKey = -1;
+constexpr int kNoResult = -1;
+
 }  // namespace
 
 int16_t runMenu(Window* window, MenuSpec& spec) {
     const int items = listLength(spec.itemRows);
     if (window == nullptr || items == 0) {
-        spec.key = -1;
+        spec.key = kNoKey;
         return -1;
     }
     if (spec.current < 0 || spec.current >= items) spec.current = 0;
@@ -100,7 +104,7 @@ int16_t runMenu(Window* window, MenuSpec& spec) {
 
     int painted = spec.current;  // the item under the bar
     int64_t idleStart = platform::monotonicMs();
-    int result = -1;
+    int result = kNoResult;
     bool done = false;
     while (!done) {
         if (platform::monotonicMs() - idleStart >= kSaverIdleMs) {
@@ -108,7 +112,7 @@ int16_t runMenu(Window* window, MenuSpec& spec) {
             idleStart = platform::monotonicMs();
         }
         const int previous = spec.current;
-        int key = -1;
+        int key = kNoKey;
         bool typed = false;
         if (keyAvailable()) {
             key = keyRead();
@@ -120,19 +124,19 @@ int16_t runMenu(Window* window, MenuSpec& spec) {
             int dx = 0, dy = 0;
             mouseMotion(dx, dy);
             bool right = false;
-            if (pressed == 3)
-                key = 27;
-            else if (pressed == 2)
+            if (pressed == MOUSE_BOTH)
+                key = key::Esc;
+            else if (pressed == MOUSE_RIGHT)
                 right = true;
-            else if (pressed == 1)
-                key = 13;
+            else if (pressed == MOUSE_LEFT)
+                key = key::Enter;
             else if (dy < -kMouseMoveThreshold)
-                key = 200;
+                key = key::Up;
             else if (dy > kMouseMoveThreshold)
-                key = 208;
+                key = key::Down;
             if (right) {
                 platform::beep();
-            } else if (key == -1) {
+            } else if (key == kNoKey) {
                 int input = platform::waitInput(idleStart + kSaverIdleMs);
                 if (input >= 0) {
                     key = input;
@@ -149,7 +153,7 @@ int16_t runMenu(Window* window, MenuSpec& spec) {
             for (int i = 0; spec.hotKeys != nullptr && spec.hotKeys[i] != -1; ++i) {
                 if (upper(spec.hotKeys[i]) == upper(key)) {
                     spec.current = int16_t(i < items ? i : spec.current);
-                    key = 13;
+                    key = key::Enter;
                     break;
                 }
             }
@@ -160,12 +164,12 @@ int16_t runMenu(Window* window, MenuSpec& spec) {
 
         bool unassigned = false;
         switch (key) {
-        case -1:
+        case kNoKey:
             break;
-        case 13:
+        case key::Enter:
             done = true;
             break;
-        case 27:
+        case key::Esc:
             if (spec.flags & MENU_ESCAPE_ENDS)
                 done = true;
             else
@@ -173,7 +177,7 @@ int16_t runMenu(Window* window, MenuSpec& spec) {
             break;
         case key::F1:
         case key::AltH:
-            if (spec.helpTopic != -2 && hooks.showHelp != nullptr) hooks.showHelp(spec.helpTopic);
+            if (spec.helpTopic != kNoHelpTopic && hooks.showHelp != nullptr) hooks.showHelp(spec.helpTopic);
             break;
         case key::F2:
         case key::AltC:
@@ -244,7 +248,7 @@ int16_t runMenu(Window* window, MenuSpec& spec) {
         }
         if (unassigned && !done) showHotKeys();
 
-        if (result != -1) break;
+        if (result != kNoResult) break;
         if (fatalCode() == kFatalAbort || quitting()) {
             setFatalCode(kFatalAbort);
             spec.current = 0;
@@ -264,7 +268,7 @@ int16_t runMenu(Window* window, MenuSpec& spec) {
     mouseHide();
     paintBar(window, spec, bar, painted, window->attribute);
     if (spec.flags & MENU_BRIGHT_BACKGROUND) setBlink(1);
-    return int16_t(result != -1 ? result : spec.current);
+    return int16_t(result != kNoResult ? result : spec.current);
 }
 
 int waitKey() {

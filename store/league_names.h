@@ -58,9 +58,27 @@ constexpr int kCategoryCount = 21;
 
 // Categories 0-8 and 18 are batting categories; 9-17, 19 and 20 pitching.
 constexpr bool isBattingCategory(int category) {
-    return (category >= 0 && category <= 8) || category == CAT_BATTING_AVERAGE;
+    return (category >= CAT_HITS && category <= CAT_STRIKE_OUTS) || category == CAT_BATTING_AVERAGE;
 }
 constexpr bool isPitchingCategory(int category) {
-    return (category >= 9 && category <= 17) || category == CAT_EARNED_RUN_AVERAGE ||
-           category == CAT_COMPOSITE_RATIO;
+    return (category >= CAT_HITS_ALLOWED && category <= CAT_STRIKE_OUTS_MADE) ||
+           category == CAT_EARNED_RUN_AVERAGE || category == CAT_COMPOSITE_RATIO;
 }
+
+// A team's totals hold the counted categories 0-17 at their numbers; in
+// the places of the three rates they hold what the rates are made from.
+enum TotalIndex : int {
+    TOTAL_AT_BATS = CAT_BATTING_AVERAGE,
+    TOTAL_INNINGS = CAT_EARNED_RUN_AVERAGE,
+    TOTAL_THIRDS = CAT_COMPOSITE_RATIO,  // thirds of an inning, 0-2
+};
+// A team's rates.
+enum RateIndex : int {
+    RATE_BATTING_AVERAGE = 0,
+    RATE_EARNED_RUN_AVERAGE = 1,
+    RATE_COMPOSITE_RATIO = 2,
+};
+constexpr int kRateCount = 3;
+// Categories 18-20 are rates: the rate of a category from 18 up.
+constexpr bool isRateCategory(int category) { return category >= CAT_BATTING_AVERAGE; }
+constexpr int rateIndex(int category) { return category - CAT_BATTING_AVERAGE; }

@@ -98,7 +98,7 @@ struct FantasyTeam {
     int16_t totalPaid = 0;
     uint8_t deleted = 0;
     int16_t totals[kCategoryCount] = {};
-    double rates[3] = {};
+    double rates[kRateCount] = {};
     uint8_t padding[2] = {};  // the bytes at 173 and 205, carried through
 };
 

@@ -160,6 +160,7 @@ void mouseHide();
 int mouseStatus(int& x, int& y);
 void mouseSetPosition(int x, int y);
 // Bit 0: left pressed since the last call; bit 1: right.
+constexpr int MOUSE_LEFT = 1, MOUSE_RIGHT = 2, MOUSE_BOTH = MOUSE_LEFT | MOUSE_RIGHT;
 int mousePressed();
 void mouseSetRange(int xMin, int yMin, int xMax, int yMax);
 void mouseMotion(int& dx, int& dy);
