@@ -186,6 +186,45 @@ bool writeHeader(IndexFile* f, int location) {
     return true;
 }
 
+int readHeader(IndexFile* f) {
+    int reason = 0;
+    uint8_t* pg = f->pages->pageSize() >= kHeaderUsed ? PageFile::getPage(f->pages, 0) : nullptr;
+    if (!pg) {
+        reason = f->pages->pageSize() >= kHeaderUsed ? idx::ReadFailed : idx::TreeDamaged;
+    } else {
+        IndexHeader& h = f->header;
+        h.pageSize = le::load16(pg + hPageSize);
+        h.root = le::load32(pg + hRoot);
+        h.lastPage = le::load32(pg + hLastPage);
+        h.firstLeaf = le::load32(pg + hFirstLeaf);
+        h.lastLeaf = le::load32(pg + hLastLeaf);
+        h.freeList = le::load32(pg + hFreeList);
+        h.height = le::load16(pg + hHeight);
+        h.checkWord = le::load16(pg + hCheckWord);
+        if (checkWordOf(pg) != h.checkWord) reason = idx::BadCheckWord;
+        else if (!headerSound(h)) reason = idx::TreeDamaged;
+        PageFile::releaseUnchanged(f->pages, pg);
+    }
+    return reason;
+}
+
+bool writeBackAll() {
+    bool ok = true;
+    for (IndexFile* f = lib().files; f; f = f->nextFile)
+        if (!writeHeader(f, 49) || PageFile::writeBack(f->pages) < 0) ok = false;
+    return ok;
+}
+
+bool reloadAll() {
+    bool ok = true;
+    for (IndexFile* f = lib().files; f; f = f->nextFile) {
+        PageFile::forgetPages(f->pages);
+        if (readHeader(f) != 0) ok = false;
+    }
+    for (IndexCursor* c = lib().cursors; c; c = c->nextCursor) c->state_ = -2;
+    return ok;
+}
+
 }  // namespace ixi
 
 namespace {
@@ -456,7 +495,7 @@ IndexCursor* IndexFile::create(const char* path, KeyCompare compare, int P, cons
     if (handle < 0) return failAt(1, idx::CreateFailed), nullptr;
     uint8_t size[2];
     le::store16(size, uint16_t(P));
-    bool written = engine_file::write(handle, size, 2) == 2;
+    bool written = engine_file::writeAt(handle, 0, size, 2) == 2;
     if (engine_file::close(handle) != 0) written = false;
     if (!written) return failAt(1, idx::WriteFailed), nullptr;
 
@@ -520,24 +559,7 @@ IndexCursor* IndexFile::open(const char* path, KeyCompare compare, const void* c
         dropFile(f);
         return failAt(2, code), nullptr;
     }
-    int reason = 0;
-    uint8_t* pg = f->pages->pageSize() >= kHeaderUsed ? PageFile::getPage(f->pages, 0) : nullptr;
-    if (!pg) {
-        reason = f->pages->pageSize() >= kHeaderUsed ? idx::ReadFailed : idx::TreeDamaged;
-    } else {
-        IndexHeader& h = f->header;
-        h.pageSize = le::load16(pg + hPageSize);
-        h.root = le::load32(pg + hRoot);
-        h.lastPage = le::load32(pg + hLastPage);
-        h.firstLeaf = le::load32(pg + hFirstLeaf);
-        h.lastLeaf = le::load32(pg + hLastLeaf);
-        h.freeList = le::load32(pg + hFreeList);
-        h.height = le::load16(pg + hHeight);
-        h.checkWord = le::load16(pg + hCheckWord);
-        if (checkWordOf(pg) != h.checkWord) reason = idx::BadCheckWord;
-        else if (!headerSound(h)) reason = idx::TreeDamaged;
-        PageFile::releaseUnchanged(f->pages, pg);
-    }
+    int reason = readHeader(f);
     if (reason) {
         PageFile::close(f->pages);
         dropCursor(c);

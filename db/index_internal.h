@@ -76,5 +76,14 @@ bool headerSound(const IndexHeader& h);
 
 // Writes the header page from memory with a fresh check word, at once.
 bool writeHeader(IndexFile* f, int location);
+// Reads the header page into f->header: 0, or the reason it is unusable.
+int readHeader(IndexFile* f);
+
+// For a unit of work (db/unit_of_work.h): every file's header and changed
+// pages handed to the file services; after a rollback, every file's pages
+// forgotten, its header read again and every cursor put before the first
+// entry.
+bool writeBackAll();
+bool reloadAll();
 
 }  // namespace db::ixi

@@ -136,18 +136,12 @@ void toMru(PageCache* c, PageBuffer* b) {
     c->mru = b;
 }
 
-// One page in or out; the seek is left out when the file already stands
-// at the page (the cache is the only user of the handle).
+// One page in or out, in one positional transfer.
 bool transfer(PageFile* file, int64_t page, int pageSize, uint8_t* data, bool writing) {
     int64_t offset = page * int64_t(pageSize);
     if (offset < 0 || offset > int64_t(0x7FFFFFFFFFFF)) return false;
-    if (file->position != offset) {
-        file->position = -1;
-        if (engine_file::seekTo(file->handle, long(offset)) != long(offset)) return false;
-    }
-    long done = writing ? engine_file::write(file->handle, data, pageSize)
-                        : engine_file::read(file->handle, data, pageSize);
-    file->position = done == pageSize ? offset + pageSize : -1;
+    long done = writing ? engine_file::writeAt(file->handle, long(offset), data, pageSize)
+                        : engine_file::readAt(file->handle, long(offset), data, pageSize);
     return done == pageSize;
 }
 
@@ -312,7 +306,7 @@ PageFile* PageFile::open(const char* path, PageCache* cache) {
     uint8_t size[2];
     int code = cacheerr::None;
     if (f->handle < 0) code = cacheerr::IoFailed;
-    else if (engine_file::seekTo(f->handle, 0) != 0 || engine_file::read(f->handle, size, 2) != 2)
+    else if (engine_file::readAt(f->handle, 0, size, 2) != 2)
         code = cacheerr::IoFailed;
     else {
         f->pageSize_ = le::load16(size);
@@ -330,14 +324,26 @@ PageFile* PageFile::open(const char* path, PageCache* cache) {
     return f;
 }
 
-int PageFile::flush(PageFile* file) {
+int PageFile::writeBack(PageFile* file) {
     state.error = cacheerr::None;
     if (!knownFile(file)) return -1;
     int result = 1;
     for (PageBuffer* b = file->cache_->mru; b; b = b->towardLru)
-        if (b->owner == file && b->dirty && !writeBack(b)) result = fail(cacheerr::IoFailed);
+        if (b->owner == file && b->dirty && !db::writeBack(b)) result = fail(cacheerr::IoFailed);
+    return result;
+}
+
+int PageFile::flush(PageFile* file) {
+    int result = writeBack(file);
+    if (result < 0 && state.error == cacheerr::UnknownPageFile) return -1;
     if (engine_file::commit(file->handle) != 0) result = fail(cacheerr::IoFailed);
     return result;
+}
+
+void PageFile::forgetPages(PageFile* file) {
+    if (!knownFile(file)) return;
+    for (PageBuffer* b = file->cache_->mru; b; b = b->towardLru)
+        if (b->owner == file && b->pins == 0) empty(file->cache_, b);
 }
 
 int PageFile::close(PageFile* file) {
@@ -427,7 +433,7 @@ int PageFile::releaseChanged(PageFile* file, uint8_t* data, bool writeNow) {
     --b->pins;
     int result = 1;
     b->dirty = true;
-    if (writeNow && !writeBack(b)) result = fail(cacheerr::IoFailed);
+    if (writeNow && !db::writeBack(b)) result = fail(cacheerr::IoFailed);
     toMru(file->cache_, b);
     return result;
 }

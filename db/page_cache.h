@@ -94,6 +94,12 @@ struct PageFile {
     // Writes back the file's dirty pages (all are tried; failures stay dirty)
     // and commits the file to disk. A failed commit is error 4.
     static int flush(PageFile* file);
+    // The same without the commit: the dirty pages are handed to the file
+    // services (the disk, or an open unit of work).
+    static int writeBack(PageFile* file);
+    // Empties every unpinned buffer of the file, dirty or not: what they
+    // held is no longer the file's (a unit of work was rolled back).
+    static void forgetPages(PageFile* file);
     // Pins page n, reading it when it is not cached. Null on failure: error 3
     // (every buffer pinned), 4 (seek, short read), 8 (unknown file).
     static uint8_t* getPage(PageFile* file, int64_t page);
@@ -124,7 +130,6 @@ struct PageFile {
     int handle = -1;
     PageCache* cache_ = nullptr;
     int pageSize_ = 0;
-    int64_t position = -1;   // the handle's file position, -1 when not known
 };
 
 }  // namespace db

@@ -23,6 +23,7 @@
 
 #include <cstring>
 
+#include "db/engine_file.h"
 #include "db/little_endian.h"
 #include "platform/dosfs.h"
 
@@ -55,39 +56,42 @@ int64_t slotOffset(const RecordFile& f, int32_t n) {
     return kRecordFileHeaderSize + int64_t(n - 1) * (int64_t(f.recordLength()) + 1);
 }
 
-// Seeks to slot n's status byte; n must lie in 1..slots.
-int seekSlot(RecordFile& f, int32_t n) {
+// The offset of slot n's status byte; n must lie in 1..slots.
+int slotAt(RecordFile& f, int32_t n, long& offset) {
     if (n < 1 || n > f.slotCount()) return fail(recerr::SeekFailed);
-    int64_t offset = slotOffset(f, n);
-    if (offset > kMaxOffset) return fail(recerr::SeekFailed);
-    if (platform::dosSeek(f.handle, long(offset), platform::kSeekSet) != long(offset))
-        return fail(recerr::SeekFailed);
+    int64_t at = slotOffset(f, n);
+    if (at > kMaxOffset) return fail(recerr::SeekFailed);
+    offset = long(at);
     return 0;
 }
 
-// Looks at slot n: reads its status byte, leaving the position at the first
-// payload byte.
-int lookAtSlot(RecordFile& f, int32_t n, uint8_t& status) {
+// Looks at slot n: reads its status byte; `payload` is the offset of the
+// slot's first payload byte.
+int lookAtSlot(RecordFile& f, int32_t n, uint8_t& status, long& payload) {
     if (!f.isOpen()) return fail(recerr::BadState);
-    if (seekSlot(f, n) != 0) return -1;
-    if (platform::dosRead(f.handle, &status, 1) != 1) return fail(recerr::ReadFailed);
+    long offset = 0;
+    if (slotAt(f, n, offset) != 0) return -1;
+    if (engine_file::readAt(f.handle, offset, &status, 1) != 1) return fail(recerr::ReadFailed);
+    payload = offset + 1;
     return 0;
 }
 
-// Writes slot n's status byte, leaving the position at the first payload byte.
-int writeStatus(RecordFile& f, int32_t n, uint8_t status) {
+// Writes slot n's status byte; `payload` as for lookAtSlot.
+int writeStatus(RecordFile& f, int32_t n, uint8_t status, long& payload) {
     if (!f.isOpen() || n < 1 || n > f.slotCount()) return fail(recerr::BadState);
-    if (seekSlot(f, n) != 0) return -1;
+    long offset = 0;
+    if (slotAt(f, n, offset) != 0) return -1;
     f.dirty = true;
-    if (platform::dosWrite(f.handle, &status, 1) != 1) return fail(recerr::WriteFailed);
+    if (engine_file::writeAt(f.handle, offset, &status, 1) != 1) return fail(recerr::WriteFailed);
+    payload = offset + 1;
     return 0;
 }
 
-// Writes the payload at the current position (just after a status byte).
-int writePayload(RecordFile& f, const void* payload) {
+// Writes the payload of the slot whose payload starts at `payload`.
+int writePayload(RecordFile& f, long payload, const void* bytes) {
     long length = f.recordLength();
     f.dirty = true;
-    if (length > 0 && platform::dosWrite(f.handle, payload, length) != length)
+    if (length > 0 && engine_file::writeAt(f.handle, payload, bytes, length) != length)
         return fail(recerr::WriteFailed);
     return 0;
 }
@@ -100,14 +104,13 @@ int setFileLength(RecordFile& f, int32_t slots) {
     int64_t length = kRecordFileHeaderSize + int64_t(slots) * (int64_t(f.recordLength()) + 1);
     if (slots < 0 || length > kMaxOffset) return fail(recerr::LengthFailed);
     f.dirty = true;
-    if (platform::dosSetLength(f.handle, fileLengthFor(f, slots)) != 0)
+    if (engine_file::setLength(f.handle, fileLengthFor(f, slots)) != 0)
         return fail(recerr::LengthFailed);
     return 0;
 }
 
 int writeHeader(RecordFile& f) {
-    if (platform::dosSeek(f.handle, 0, platform::kSeekSet) != 0) return fail(recerr::SeekFailed);
-    if (platform::dosWrite(f.handle, f.header, kRecordFileHeaderSize) != kRecordFileHeaderSize)
+    if (engine_file::writeAt(f.handle, 0, f.header, kRecordFileHeaderSize) != kRecordFileHeaderSize)
         return fail(recerr::WriteFailed);
     return 0;
 }
@@ -145,20 +148,22 @@ int RecordFile::create(const char* path, uint16_t length) {
         platform::EntryStatus status;
         platform::dosStatus(path, status);
         if (status.kind == platform::EntryKind::Other) return fail(recerr::CreateFailed);
-    } else {
+    } else if (!engine_file::holdingChanges()) {
+        // (Inside a unit of work the old contents stay on the disk until
+        // the unit commits; createNew empties the unit's image instead.)
         platform::dosDelete(path);
     }
-    int handle = platform::dosCreate(path);
+    int handle = engine_file::createNew(path);
     if (handle < 0) return fail(recerr::CreateFailed);
     uint8_t fresh[kRecordFileHeaderSize] = {};
     le::store16(fresh + kMagicAt, kRecordFileMagic);
     le::store16(fresh + kLengthAt, length);
-    if (platform::dosWrite(handle, fresh, kRecordFileHeaderSize) != kRecordFileHeaderSize) {
-        platform::dosClose(handle);
+    if (engine_file::writeAt(handle, 0, fresh, kRecordFileHeaderSize) != kRecordFileHeaderSize) {
+        engine_file::close(handle);
         platform::dosDelete(path);
         return fail(recerr::WriteFailed);
     }
-    if (platform::dosClose(handle) != 0) {
+    if (engine_file::close(handle) != 0) {
         platform::dosDelete(path);
         return fail(recerr::CloseFailed);
     }
@@ -170,15 +175,15 @@ int RecordFile::open(const char* path, RecordFile& file) {
     file.dirty = false;
     le::store16(file.header + kMagicAt, kRecordFileClosed);
     if (checkPath(path) != 0) return -1;
-    int handle = platform::dosOpen(path, platform::kOpenReadWrite);
+    int handle = engine_file::openReadWrite(path);
     if (handle < 0) return fail(recerr::OpenFailed);
     uint8_t loaded[kRecordFileHeaderSize];
-    if (platform::dosRead(handle, loaded, kRecordFileHeaderSize) != kRecordFileHeaderSize) {
-        platform::dosClose(handle);
+    if (engine_file::readAt(handle, 0, loaded, kRecordFileHeaderSize) != kRecordFileHeaderSize) {
+        engine_file::close(handle);
         return fail(recerr::ReadFailed);
     }
     if (le::load16(loaded + kMagicAt) != kRecordFileMagic) {
-        platform::dosClose(handle);
+        engine_file::close(handle);
         return fail(recerr::BadState);
     }
     std::memcpy(file.header, loaded, kRecordFileHeaderSize);
@@ -189,7 +194,7 @@ int RecordFile::open(const char* path, RecordFile& file) {
 int RecordFile::close(RecordFile& file) {
     if (!file.isOpen()) return fail(recerr::BadState);
     if (file.dirty && writeHeader(file) != 0) return -1;
-    if (platform::dosClose(file.handle) != 0) return fail(recerr::CloseFailed);
+    if (engine_file::close(file.handle) != 0) return fail(recerr::CloseFailed);
     le::store16(file.header + kMagicAt, kRecordFileClosed);
     file.handle = -1;
     file.dirty = false;
@@ -202,7 +207,7 @@ int RecordFile::commit(RecordFile& file) {
         if (writeHeader(file) != 0) return -1;
         file.dirty = false;
     }
-    if (platform::dosCommit(file.handle) != 0) return fail(recerr::WriteFailed);
+    if (engine_file::commit(file.handle) != 0) return fail(recerr::WriteFailed);
     return 0;
 }
 
@@ -213,15 +218,16 @@ int RecordFile::addRecord(RecordFile& file, int32_t& number, const void* payload
     if (n != 0) {
         if (n < 1 || n > file.slotCount()) return fail(recerr::BadState);
         uint8_t status = 0;
-        if (lookAtSlot(file, n, status) != 0) return -1;
+        long at = 0;
+        if (lookAtSlot(file, n, status, at) != 0) return -1;
         if (status != kDeleted) return fail(recerr::BadState);
         uint8_t link[4];
-        if (platform::dosRead(file.handle, link, 4) != 4) return fail(recerr::ReadFailed);
+        if (engine_file::readAt(file.handle, at, link, 4) != 4) return fail(recerr::ReadFailed);
         // The header changes only once the record is stored, so a failed
         // write leaves the slot on the chain.
-        if (writeStatus(file, n, kLive) != 0 || writePayload(file, payload) != 0) {
+        if (writeStatus(file, n, kLive, at) != 0 || writePayload(file, at, payload) != 0) {
             int16_t code = state.lastError;
-            if (writeStatus(file, n, kDeleted) == 0) platform::dosWrite(file.handle, link, 4);
+            if (writeStatus(file, n, kDeleted, at) == 0) engine_file::writeAt(file.handle, at, link, 4);
             state.lastError = code;
             return -1;
         }
@@ -236,7 +242,8 @@ int RecordFile::addRecord(RecordFile& file, int32_t& number, const void* payload
             return -1;
         }
         n = slots + 1;
-        if (writeStatus(file, n, kLive) != 0 || writePayload(file, payload) != 0) {
+        long at = 0;
+        if (writeStatus(file, n, kLive, at) != 0 || writePayload(file, at, payload) != 0) {
             int16_t code = state.lastError;
             setSlots(file, slots);
             setFileLength(file, slots);
@@ -252,11 +259,12 @@ int RecordFile::addRecord(RecordFile& file, int32_t& number, const void* payload
 
 int RecordFile::readRecord(RecordFile& file, int32_t number, void* buffer) {
     uint8_t status = 0;
-    if (lookAtSlot(file, number, status) != 0) return -1;
+    long at = 0;
+    if (lookAtSlot(file, number, status, at) != 0) return -1;
     if (status != kLive) return fail(recerr::BadState);
     long length = file.recordLength();
     if (length == 0) return 0;
-    long got = platform::dosRead(file.handle, buffer, length);
+    long got = engine_file::readAt(file.handle, at, buffer, length);
     if (got <= 0) return fail(recerr::ReadFailed);
     // A truncated last record: what was read counts, the rest is zeros
     // rather than the previous record's bytes.
@@ -266,14 +274,16 @@ int RecordFile::readRecord(RecordFile& file, int32_t number, void* buffer) {
 
 int RecordFile::writeRecord(RecordFile& file, int32_t number, const void* payload) {
     uint8_t status = 0;
-    if (lookAtSlot(file, number, status) != 0) return -1;
+    long at = 0;
+    if (lookAtSlot(file, number, status, at) != 0) return -1;
     if (status != kLive) return fail(recerr::BadState);
-    return writePayload(file, payload);
+    return writePayload(file, at, payload);
 }
 
 int RecordFile::deleteRecord(RecordFile& file, int32_t number) {
     uint8_t status = 0;
-    if (lookAtSlot(file, number, status) != 0) return -1;
+    long at = 0;
+    if (lookAtSlot(file, number, status, at) != 0) return -1;
     if (status != kLive) return 0;
     int32_t slots = file.slotCount();
     if (number == slots) {
@@ -283,10 +293,10 @@ int RecordFile::deleteRecord(RecordFile& file, int32_t number) {
             return -1;
         }
     } else {
-        if (writeStatus(file, number, kDeleted) != 0) return -1;
+        if (writeStatus(file, number, kDeleted, at) != 0) return -1;
         uint8_t link[4];
         le::storeInt32(link, file.firstFree());
-        if (platform::dosWrite(file.handle, link, 4) != 4) return fail(recerr::WriteFailed);
+        if (engine_file::writeAt(file.handle, at, link, 4) != 4) return fail(recerr::WriteFailed);
         setFirstFree(file, number);
         setDeleted(file, file.deletedCount() + 1);
     }

@@ -1,9 +1,11 @@
 // Record files: binary files of numbered, fixed-length records.
 //
 // A RecordFile value belongs to its caller (usually a local). Every call goes
-// straight to the file; only the 20-byte header is kept in memory while the
+// straight to the file (inside a unit of work, db/unit_of_work.h, to the
+// unit's image of it); only the 20-byte header is kept in memory while the
 // file is open, and it is written back by close (or commit). Between open and
-// close the header on disk is the one of the previous close.
+// close the header on disk is the one of the previous close. A record file
+// written inside a unit is closed before the unit ends.
 //
 // Every operation returns 0 on success and -1 on failure, leaving one of the
 // codes below in the module's last error. The last error is never cleared by

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "db/engine_file.h"
 #include "db/table_path.h"
 #include "platform/dosfs.h"
 #include "db/table_internal.h"
@@ -178,13 +179,13 @@ Table* Table::create(const char* path, int pageSize, const char* const* fieldNam
         fail(tableerr::DataFile);
         return nullptr;
     }
-    int handle = platform::dosCreate(dataPath.c_str());
+    int handle = engine_file::createNew(dataPath.c_str());
     if (handle < 0) {
         fail(tableerr::DataFile);
         return nullptr;
     }
     bool written = writeDataHeader(handle, fieldNames) == 1;
-    bool closed = platform::dosClose(handle) == 0;
+    bool closed = engine_file::close(handle) == 0;
     if (!written || !closed) {
         platform::dosDelete(dataPath.c_str());
         fail(tableerr::DataFile);
@@ -217,14 +218,14 @@ Table* Table::open(const char* path) {
     }
     table->dataPath = dataPath;
     table->indexPathName = indexPath;
-    table->handle = platform::dosOpen(dataPath.c_str(), platform::kOpenReadWrite);
+    table->handle = engine_file::openReadWrite(dataPath.c_str());
     if (table->handle < 0) {
         delete table;
         fail(tableerr::OpenOrDelete);
         return nullptr;
     }
     if (readDataHeader(table->handle, table->header) != 1) {
-        platform::dosClose(table->handle);
+        engine_file::close(table->handle);
         delete table;
         fail(tableerr::DataFile);
         return nullptr;
@@ -248,9 +249,9 @@ int Table::close(Table* tableHandle) {
     EngineState& e = engine();
     int code = 0;
     if (table->hasIndexFile && IndexCursor::flush(table->catalogue) != 1) code = tableerr::IndexFile;
-    if (platform::dosCommit(table->handle) != 0 && code == 0) code = tableerr::DataFile;
+    if (engine_file::commit(table->handle) != 0 && code == 0) code = tableerr::DataFile;
     if (!closeIndexFile(table) && code == 0) code = tableerr::IndexFile;
-    if (platform::dosClose(table->handle) != 0 && code == 0) code = tableerr::DataFile;
+    if (engine_file::close(table->handle) != 0 && code == 0) code = tableerr::DataFile;
     for (TableState** link = &e.tables; *link; link = &(*link)->nextTable) {
         if (*link == table) {
             *link = table->nextTable;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "db/engine_file.h"
 #include "platform/dosfs.h"
 #include "db/table_internal.h"
 
@@ -342,10 +343,82 @@ int Table::dropIndex(Table* tableHandle, const char* name) {
     }
     table->byNumber[index->number] = nullptr;
     --table->indexCount;
+    if (engine_file::holdingChanges()) {
+        // A rollback of the unit brings the index back.
+        engine().dropped.push_back(index);
+        return 1;
+    }
     bool ok = IndexCursor::close(index->cursor) == 1;
     delete index;
     return ok ? 1 : fail(tableerr::IndexFile);
 }
+
+namespace tbl {
+
+void unitBegun() {
+    EngineState& e = engine();
+    e.indexesAtBegin.clear();
+    for (TableState* t = e.tables; t; t = t->nextTable)
+        for (Index* i = t->indexes; i; i = i->nextIndex) e.indexesAtBegin.push_back(i);
+}
+
+void unitCommitted() {
+    EngineState& e = engine();
+    for (Index* index : e.dropped) {
+        IndexCursor::close(index->cursor);
+        delete index;
+    }
+    e.dropped.clear();
+    e.indexesAtBegin.clear();
+}
+
+void unitRollingBack() {
+    EngineState& e = engine();
+    auto wasThere = [&](const Index* i) {
+        for (const Index* j : e.indexesAtBegin)
+            if (j == i) return true;
+        return false;
+    };
+    for (TableState* t = e.tables; t; t = t->nextTable) {
+        for (Index** link = &t->indexes; *link;) {
+            Index* i = *link;
+            if (wasThere(i)) {
+                link = &i->nextIndex;
+                continue;
+            }
+            *link = i->nextIndex;
+            t->byNumber[i->number] = nullptr;
+            --t->indexCount;
+            if (i->cursor) IndexCursor::close(i->cursor);
+            delete i;
+        }
+    }
+    for (Index* i : e.dropped) {
+        bool tableOpen = false;
+        for (TableState* t = e.tables; t; t = t->nextTable)
+            if (t == i->table) tableOpen = true;
+        if (tableOpen && i->table->byNumber[i->number] == nullptr) {
+            pushIndex(i->table, i);
+        } else {
+            if (i->cursor) IndexCursor::close(i->cursor);
+            delete i;
+        }
+    }
+    e.dropped.clear();
+    e.indexesAtBegin.clear();
+}
+
+void unitRolledBack() {
+    for (TableState* t = engine().tables; t; t = t->nextTable) {
+        ++t->changes;
+        for (Index* i = t->indexes; i; i = i->nextIndex) {
+            i->state = -2;
+            i->stateAt = t->changes;
+        }
+    }
+}
+
+}  // namespace tbl
 
 // ---- introspection -------------------------------------------------------
 

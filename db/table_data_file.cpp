@@ -2,21 +2,21 @@
 
 #include <cstring>
 
+#include "db/engine_file.h"
 #include "db/little_endian.h"
-#include "platform/dosfs.h"
 
 namespace db {
 
 int readAt(int handle, long position, void* buffer, long count, long& got) {
     got = 0;
-    long n = platform::dosReadAt(handle, position, buffer, count);
+    long n = engine_file::readAt(handle, position, buffer, count);
     if (n < 0) return -1;
     got = n;
     return 1;
 }
 
 int writeAt(int handle, long position, const void* buffer, long count) {
-    return platform::dosWriteAt(handle, position, buffer, count) == count ? 1 : -1;
+    return engine_file::writeAt(handle, position, buffer, count) == count ? 1 : -1;
 }
 
 int writeDataHeader(int handle, const char* const* names) {
@@ -116,6 +116,6 @@ int nextLiveBlock(int handle, long position, long& found) {
     }
 }
 
-long dataFileLength(int handle) { return platform::dosFileSize(handle); }
+long dataFileLength(int handle) { return engine_file::length(handle); }
 
 }  // namespace db

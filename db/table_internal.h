@@ -88,6 +88,10 @@ struct EngineState {
     // kept before any undoing calls the library again.
     IndexError indexError;
     bool indexErrorHeld = false;
+    // During a unit of work: the indexes there were when it began, and the
+    // ones dropped since (kept until the unit ends).
+    std::vector<Index*> indexesAtBegin;
+    std::vector<Index*> dropped;
 };
 EngineState& engine();
 
@@ -158,6 +162,20 @@ void openIndexFile(TableState* table);
 int createIndexFile(TableState* table, const std::string& path, int pageSize);
 // A new cursor on the table's index file with the table's key order.
 IndexCursor* openIndexCursor(TableState* table);
+void pushIndex(TableState* table, Index* index);
+
+// ---- a unit of work (table_catalogue.cpp) ----
+
+// The unit began: the indexes of every open table are noted.
+void unitBegun();
+// The unit committed: indexes dropped during it are freed.
+void unitCommitted();
+// The unit is being rolled back (its images still in place): indexes
+// defined during it are freed, dropped ones are back.
+void unitRollingBack();
+// The files are as before the unit: every index stands before its first
+// entry.
+void unitRolledBack();
 
 // ---- where an index stands (table_navigation.cpp) ----
 

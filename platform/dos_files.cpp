@@ -227,6 +227,11 @@ bool dosHandleIdentity(int handle, FileIdentity& identity) {
     return true;
 }
 
+std::string dosHandleHostPath(int handle) {
+    detail::OpenFile* f = fileOf(handle);
+    return f ? f->hostPath : std::string();
+}
+
 long dosFileSize(int handle) {
     detail::OpenFile* f = fileOf(handle);
     if (f == nullptr) return failWith(doserr::InvalidHandle);

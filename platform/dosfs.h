@@ -82,6 +82,9 @@ int dosSetLength(int handle, long length);
 int dosCommit(int handle);
 // Size of an open file, or -1.
 long dosFileSize(int handle);
+// The host path an open handle was opened by (absolute), "" for an unknown
+// handle. For the engine's journal, which must name the files it restores.
+std::string dosHandleHostPath(int handle);
 
 int dosDelete(const char* path);
 // Refuses to replace an existing target (FileExists), as DOS did. Delete

@@ -7,14 +7,21 @@
 //            field changed, written back (35 passes; the median pass)
 //   walk     every fantasy team's players through the Fl_team index
 //   churn    10 % of the players deleted and added again
-// SQLite runs twice: in autocommit mode (each change its own transaction)
-// and with one transaction per phase or pass. Neither engine syncs to disk
-// (SQLite: synchronous=OFF, journal in memory). Each engine runs in its own
-// child process, so its peak memory is its own.
+// Each engine runs twice: the table engine with every change going to its
+// file at once, and with one unit of work per phase or pass (the changes
+// held in memory, written behind its journal at the end); SQLite in
+// autocommit mode (each change its own transaction) and with one
+// transaction per phase or pass. The walk reads only and runs outside any
+// unit or transaction. No run syncs to disk (SQLite: synchronous=OFF,
+// journal in memory; the units: syncing off, their journal still written)
+// unless --sync is given, which syncs the units (and SQLite: synchronous=
+// FULL, journal on disk). Each run is its own child process, so its peak
+// memory is its own.
 //
-//   bench_engine_vs_sqlite [--runs N] [--buffers N] [--sweep] [--engine-only]
+//   bench_engine_vs_sqlite [--runs N] [--buffers N] [--sync] [--sweep] [--engine-only]
 // --sweep runs the engine alone with several page-cache buffer counts;
-// --engine-only runs the engine alone in this process (for profiling).
+// --engine-only runs the engine alone in this process (for profiling; with
+// --units, with units).
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -30,6 +37,7 @@
 #include <vector>
 
 #include "db/table.h"
+#include "db/unit_of_work.h"
 
 namespace {
 
@@ -107,7 +115,8 @@ double median(std::vector<double> v) {
 
 // ---- the table engine -------------------------------------------------------
 
-void runEngine(const std::string& dir, int runs, Times& times) {
+// Units around each changing phase and each update pass when `units`.
+void runEngine(const std::string& dir, int runs, Times& times, bool units = false, bool sync = false) {
     std::vector<Player> players = makePlayers();
     std::vector<std::string> names = fieldNames();
     std::vector<const char*> fieldList;
@@ -115,6 +124,14 @@ void runEngine(const std::string& dir, int runs, Times& times) {
     fieldList.push_back(nullptr);
     std::string dos = "C:";
     for (char c : dir) dos += c == '/' ? '\\' : c;
+    db::Unit::setJournalPath((dos + "\\unit.jnl").c_str());
+    db::Unit::setSyncing(sync);
+    auto begin = [&](const char* label) {
+        if (units && db::Unit::begin(label) != 1) std::exit(30);
+    };
+    auto commit = [&] {
+        if (units && db::Unit::commit() != 1) std::exit(31);
+    };
     dos += "\\player";
     for (int run = 0; run < runs; ++run) {
         db::Table::removeFiles(dos.c_str());
@@ -142,10 +159,12 @@ void runEngine(const std::string& dir, int runs, Times& times) {
             return v;
         };
         auto t0 = Clock::now();
+        begin("add");
         for (const Player& p : players) {
             auto v = values(p);
             if (db::Table::addRecord(t, nullptr, v.data()) != 1) std::exit(2);
         }
+        commit();
         times.add.push_back(since(t0));
 
         char buffers[kFields][32];
@@ -157,6 +176,7 @@ void runEngine(const std::string& dir, int runs, Times& times) {
         }
         for (int pass = 0; pass < kPasses; ++pass) {
             t0 = Clock::now();
+            begin("update");
             for (int i = 0; i < kPlayers; ++i) {
                 const char* key[] = {players[std::size_t(i)].f[1].c_str(), nullptr};
                 if (db::Table::seek(t, byId, key) != 2) std::exit(3);
@@ -167,6 +187,7 @@ void runEngine(const std::string& dir, int runs, Times& times) {
                 for (int k = 0; k < kFields; ++k) v[k] = buffers[k];
                 if (db::Table::updateRecord(t, byId, v) != 1) std::exit(5);
             }
+            commit();
             times.update.push_back(since(t0));
         }
 
@@ -186,6 +207,7 @@ void runEngine(const std::string& dir, int runs, Times& times) {
         if (seen == 0) std::exit(7);
 
         t0 = Clock::now();
+        begin("churn");
         for (int i = 0; i < kPlayers; i += 10) {
             const char* key[] = {players[std::size_t(i)].f[1].c_str(), nullptr};
             if (db::Table::seek(t, byId, key) != 2 || db::Table::deleteRecord(t, byId) != 1) std::exit(8);
@@ -194,6 +216,7 @@ void runEngine(const std::string& dir, int runs, Times& times) {
             auto v = values(players[std::size_t(i)]);
             if (db::Table::addRecord(t, nullptr, v.data()) != 1) std::exit(9);
         }
+        commit();
         times.churn.push_back(since(t0));
         db::Table::close(t);
     }
@@ -210,7 +233,7 @@ void exec(sqlite3* db, const char* sql) {
     }
 }
 
-void runSqlite(const std::string& dir, int runs, bool transactions, Times& times) {
+void runSqlite(const std::string& dir, int runs, bool transactions, bool sync, Times& times) {
     std::vector<Player> players = makePlayers();
     std::vector<std::string> names = fieldNames();
     std::string path = dir + "/player.sqlite";
@@ -218,8 +241,8 @@ void runSqlite(const std::string& dir, int runs, bool transactions, Times& times
         unlink(path.c_str());
         sqlite3* db = nullptr;
         if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) std::exit(11);
-        exec(db, "PRAGMA synchronous=OFF");
-        exec(db, "PRAGMA journal_mode=MEMORY");
+        exec(db, sync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF");
+        exec(db, sync ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=MEMORY");
         std::string create = "CREATE TABLE player(";
         for (int k = 0; k < kFields; ++k) create += (k ? ", " : "") + names[std::size_t(k)] + " TEXT";
         create += ")";
@@ -352,12 +375,14 @@ Result inChild(Run run) {
 int main(int argc, char** argv) {
     int runs = 3;
     int buffers = 0;
-    bool sweep = false, engineOnly = false;
+    bool sweep = false, engineOnly = false, units = false, sync = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--buffers") && i + 1 < argc) buffers = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--sweep")) sweep = true;
         else if (!std::strcmp(argv[i], "--engine-only")) engineOnly = true;
+        else if (!std::strcmp(argv[i], "--units")) units = true;
+        else if (!std::strcmp(argv[i], "--sync")) sync = true;
     }
     char pattern[] = "/tmp/bench_engine_XXXXXX";
     if (!mkdtemp(pattern)) return 1;
@@ -366,7 +391,7 @@ int main(int argc, char** argv) {
     if (engineOnly) {
         Times t;
         if (buffers > 0) db::Table::setCacheBufferCount(buffers);
-        runEngine(dir, runs, t);
+        runEngine(dir, runs, t, units, sync);
         std::printf("engine: add %.2f update %.2f walk %.2f churn %.2f ms\n", median(t.add), median(t.update),
                     median(t.walk), median(t.churn));
         std::system(("rm -rf '" + dir + "'").c_str());
@@ -390,21 +415,29 @@ int main(int argc, char** argv) {
         if (buffers > 0) db::Table::setCacheBufferCount(buffers);
         runEngine(dir, runs, t);
     });
-    Result autocommit = inChild([&](Times& t) { runSqlite(dir, runs, false, t); });
-    Result batched = inChild([&](Times& t) { runSqlite(dir, runs, true, t); });
+    Result withUnits = inChild([&](Times& t) {
+        if (buffers > 0) db::Table::setCacheBufferCount(buffers);
+        runEngine(dir, runs, t, true, sync);
+    });
+    Result autocommit = inChild([&](Times& t) { runSqlite(dir, runs, false, sync, t); });
+    Result batched = inChild([&](Times& t) { runSqlite(dir, runs, true, sync, t); });
     std::system(("rm -rf '" + dir + "'").c_str());
 
     std::printf("player table, %d players, 5 indexes, %d runs; page cache %d buffers (median ms)\n", kPlayers, runs,
                 buffers > 0 ? buffers : db::Table::cacheBufferCount());
-    std::printf("%-8s %10s %12s %8s %12s %8s\n", "phase", "engine", "sqlite auto", "ratio", "sqlite txn", "ratio");
-    auto line = [&](const char* phase, double e, double a, double b) {
-        std::printf("%-8s %10.2f %12.2f %8.2f %12.2f %8.2f\n", phase, e, a, e / a, b, e / b);
+    std::printf("%s\n", sync ? "synced to disk (units synced; sqlite synchronous=FULL)"
+                            : "not synced (units unsynced; sqlite synchronous=OFF, journal in memory)");
+    std::printf("%-8s %9s %12s %12s %8s %12s %8s\n", "phase", "engine", "sqlite auto", "engine units",
+                "ratio", "sqlite txn", "ratio");
+    auto line = [&](const char* phase, double e, double a, double u, double b) {
+        std::printf("%-8s %9.2f %12.2f %12.2f %8.2f %12.2f %8.2f\n", phase, e, a, u, e / a, b, u / b);
     };
-    line("add", engine.add, autocommit.add, batched.add);
-    line("update", engine.update, autocommit.update, batched.update);
-    line("walk", engine.walk, autocommit.walk, batched.walk);
-    line("churn", engine.churn, autocommit.churn, batched.churn);
-    std::printf("peak memory KB: engine %ld, sqlite autocommit %ld, sqlite transactions %ld\n", engine.peakKb,
-                autocommit.peakKb, batched.peakKb);
+    line("add", engine.add, autocommit.add, withUnits.add, batched.add);
+    line("update", engine.update, autocommit.update, withUnits.update, batched.update);
+    line("walk", engine.walk, autocommit.walk, withUnits.walk, batched.walk);
+    line("churn", engine.churn, autocommit.churn, withUnits.churn, batched.churn);
+    std::printf("ratios: engine / sqlite auto, engine units / sqlite txn\n");
+    std::printf("peak memory KB: engine %ld, engine units %ld, sqlite autocommit %ld, sqlite transactions %ld\n",
+                engine.peakKb, withUnits.peakKb, autocommit.peakKb, batched.peakKb);
     return 0;
 }
