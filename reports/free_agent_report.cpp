@@ -19,12 +19,10 @@
 #include "reports/report_progress.h"
 #include "reports/report_teams.h"
 #include "reports/stat_lines.h"
-#include "shell/standard_windows.h"
 #include "store/league_files.h"
 #include "store/tables.h"
 #include "ui/alert.h"
 #include "ui/text.h"
-#include "ui/window.h"
 
 namespace {
 
@@ -76,10 +74,6 @@ int positionList(FreeAgentRun& run, int p) {
     return listed;
 }
 
-void working(int p) {
-    showReportProgress(2, kTitle, "Working on:", fantasyPositionNames[p], false);
-}
-
 }  // namespace
 
 void freeAgentReport() {
@@ -87,33 +81,31 @@ void freeAgentReport() {
     if (!openReportFile(file, kShortName)) return;
     FreeAgentRun run;
     run.file = &file;
-    char tmp[16];
-    reportFileName(tmp, kShortName, ".tmp");
-
-    showReportProgress(1, kTitle, "League(s) to list:", nullptr, true);
+    ReportProgress progress{kTitle};
+    progress.show("League(s) to list:");
     char name[24];
     run.league = pickLeague(name, kReportsHelpTopic, 1);
     if (run.league < 0) {
         file.close();
-        windowClose(standardWindow(formWindow));
-        platform::dosDelete(tmp);
+        progress.close();
+        discardReport(kShortName);
         return;
     }
 
     if (alert(kReportsHelpTopic, "[List ALL positions?][Yes|No]") != 1) {
         for (int p = 0; p < kFantasyPositionCount && !reportAborted(); ++p) {
-            working(p);
+            progress.show("Working on:", fantasyPositionNames[p]);
             positionList(run, p);
         }
     } else {
         for (;;) {
-            showReportProgress(1, kTitle, "Position to list:", nullptr, false);
+            progress.show("Position to list:");
             const int p = pickFantasyPosition(name, kReportsHelpTopic);
             if (p < 0) {
                 setReportCancelled(true);
                 break;
             }
-            working(p);
+            progress.show("Working on:", fantasyPositionNames[p]);
             if (positionList(run, p) == 0)
                 alert(kReportsHelpTopic, "[No Free Agents at this position!][Ok]");
             if (run.failed || reportAborted() ||
@@ -123,11 +115,11 @@ void freeAgentReport() {
     }
 
     if (!file.close()) run.failed = true;
-    windowClose(standardWindow(formWindow));
+    progress.close();
     if (run.listed > 0 || reportCancelled()) {
         finishReport(kShortName, run.failed);
         return;
     }
     alert(kReportsHelpTopic, "[No Free Agents found][Ok]");
-    platform::dosDelete(tmp);
+    discardReport(kShortName);
 }

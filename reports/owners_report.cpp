@@ -19,10 +19,8 @@
 #include "reports/report_output.h"
 #include "reports/report_progress.h"
 #include "reports/report_teams.h"
-#include "shell/standard_windows.h"
 #include "store/league_files.h"
 #include "ui/alert.h"
-#include "ui/window.h"
 
 namespace {
 
@@ -64,11 +62,12 @@ void ownersReport() {
     platform::TextFile file;
     if (!openReportFile(file, kShortName)) return;
     bool ok = writePageHeading(file, "Owner's Report", nullptr, nullptr);
-    showReportProgress(1, " Owner's Report ", "Working...", nullptr, true);
+    ReportProgress progress{" Owner's Report "};
+    progress.show("Working...");
     FantasyTeam team;
     for (int t = 0; ok && loadLiveTeam(t, team) && !reportAborted(); ++t)
         ok = teamLines(file, team);
     ok = file.close() && ok;
-    windowClose(standardWindow(formWindow));
+    progress.close();
     finishReport(kShortName, !ok);
 }

@@ -40,13 +40,11 @@
 #include "reports/report_teams.h"
 #include "reports/standings_figures.h"
 #include "reports/stat_lines.h"
-#include "shell/standard_windows.h"
 #include "store/league_files.h"
 #include "store/player_list.h"
 #include "store/tables.h"
 #include "ui/alert.h"
 #include "ui/text.h"
-#include "ui/window.h"
 
 namespace {
 
@@ -62,12 +60,8 @@ struct StatsRun {
     int first = 0;  // the first period listed
     int listed = 0;  // players listed in the whole report
     bool failed = false;  // a write failed
-    bool windowUp = false;
+    ReportProgress progress{kTitle};
 
-    void progress(const char* name) {
-        showReportProgress(2, kTitle, "Working on:", name, !windowUp);
-        windowUp = true;
-    }
     void write(bool ok) {
         if (!ok) failed = true;
     }
@@ -220,7 +214,7 @@ void everyFantasyTeam(StatsRun& run) {
     for (int t = 0; loadLiveTeam(t, team) && !run.failed && !reportAborted(); ++t) {
         char name[24];
         trimmedCopy(name, team.name);
-        run.progress(name);
+        run.progress.show("Working on:", name);
         if (!teamSection(run, t, name)) break;
     }
 }
@@ -239,11 +233,11 @@ void chosenPlayers(StatsRun& run, int team, const char* subtitle) {
             twoDigitText(team, key);
             copyText(pick.Ml_team, key);
         }
-        run.windowUp = false;  // the lookup box takes the window
+        run.progress.forget();  // the lookup box takes the window
         if (playerLookup(pick, kReportsHelpTopic, mode) != 1) break;
         char name[20];
         trimmedCopy(name, pick.Name);
-        run.progress(name);
+        run.progress.show("Working on:", name);
         PlayerRecord player{};
         if (findPlayer(pick.Id, player)) {
             if (!headed)
@@ -274,8 +268,7 @@ void playerStatisticsReport() {
     int team = -1;
     bool everyTeam = false;
     if (run.professional) {
-        showReportProgress(1, kTitle, "Pick a team:", nullptr, true);
-        run.windowUp = true;
+        run.progress.show("Pick a team:");
         team = pickProTeam(subtitle, kReportsHelpTopic, "2");
     } else if (alert(kReportsHelpTopic, "[List ALL Fantasy Teams?][Yes|No]") == 1) {
         team = pickFantasyTeam(subtitle, kReportsHelpTopic);
@@ -284,13 +277,13 @@ void playerStatisticsReport() {
     }
     trimRight(subtitle);
     if (!everyTeam && team < 0) {
-        if (run.windowUp) windowClose(standardWindow(formWindow));
+        run.progress.close();
         return;
     }
 
     platform::TextFile file;
     if (!openReportFile(file, kShortName)) {
-        if (run.windowUp) windowClose(standardWindow(formWindow));
+        run.progress.close();
         return;
     }
     run.file = &file;
@@ -301,14 +294,14 @@ void playerStatisticsReport() {
     if (everyTeam) {
         everyFantasyTeam(run);
     } else if (allPlayers) {
-        run.progress(subtitle);
+        run.progress.show("Working on:", subtitle);
         teamSection(run, team, subtitle);
     } else {
         chosenPlayers(run, team, subtitle);
     }
 
     if (!file.close()) run.failed = true;
-    if (run.windowUp) windowClose(standardWindow(formWindow));
+    run.progress.close();
     if (run.listed == 0) alert(kReportsHelpTopic, "[No players listed on team's roster!][Sorry]");
     finishReport(kShortName, run.listed == 0 || run.failed);
 }

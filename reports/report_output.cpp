@@ -21,6 +21,7 @@ struct ReportsState {
 ReportsState state;
 
 constexpr int kNameSize = 16;
+const char* const kNoPrinterCopy = "[Can't make up the report|for the printer!][Sorry]";
 constexpr char kFormFeed = 12;
 constexpr char kEndOfText = 0x1A;  // Ctrl-Z ends a DOS text file
 constexpr std::size_t kFlushSize = 4096;
@@ -158,14 +159,20 @@ void printReport(const char* shortName) {
     }
     if (out < 0) {
         platform::dosClose(in);
-        alert(kReportsHelpTopic, "[Can't make up the report|for the printer!][Sorry]");
+        alert(kReportsHelpTopic, kNoPrinterCopy);
         return;
     }
     if (copyReport(in, out) == 0)
         platform::printFile(copy);  // a failing command raises its own alert
     else
-        alert(kReportsHelpTopic, "[Can't make up the report|for the printer!][Sorry]");
+        alert(kReportsHelpTopic, kNoPrinterCopy);
     platform::dosDelete(copy);
+}
+
+void discardReport(const char* shortName) {
+    char tmp[kNameSize];
+    reportFileName(tmp, shortName, ".tmp");
+    platform::dosDelete(tmp);
 }
 
 void finishReport(const char* shortName, bool failed) {

@@ -28,6 +28,10 @@ void reportFileName(char* name, const char* shortName, const char* extension);
 // fails show "[Can't create file 'NAME.tmp'!][Sorry]" and return false.
 bool openReportFile(platform::TextFile& file, const char* shortName);
 
+// Delete NAME.tmp: a report that ends with its own message instead of the
+// output step ("No players found on roster!").
+void discardReport(const char* shortName);
+
 // The output step: nothing when the report was cancelled (the flag is
 // cleared); when `failed`, "[Error making up report!][Sorry]"; else
 // "[Display to...][Printer|Screen|Disk]" and that route (Esc chooses

@@ -42,3 +42,13 @@ void showReportProgress(int mode, const char* title, const char* label, const ch
     writeCentred(w, 1, line);
     windowShow(w);
 }
+
+void ReportProgress::show(const char* label, const char* text) {
+    showReportProgress(text != nullptr ? 2 : 1, title_, label, text, !up_);
+    up_ = true;
+}
+
+void ReportProgress::close() {
+    if (up_) windowClose(standardWindow(formWindow));
+    up_ = false;
+}

@@ -14,3 +14,23 @@ int askPeriodsToList();
 // blank and `text` ("Working on: Sluggers").
 void showReportProgress(int mode, const char* title, const char* label, const char* text,
                         bool reopen);
+
+// The progress window of one report run: opened with the title at the
+// first line shown, only cleared for the following ones, closed at the end.
+class ReportProgress {
+public:
+    explicit ReportProgress(const char* title) : title_(title) {}
+    ReportProgress(const ReportProgress&) = delete;
+    ReportProgress& operator=(const ReportProgress&) = delete;
+
+    // The label alone, or with `text` after it ("Working on: Aces").
+    void show(const char* label, const char* text = nullptr);
+    // Another screen (the player lookup) closed the window: the next line
+    // opens it again.
+    void forget() { up_ = false; }
+    void close();
+
+private:
+    const char* title_;
+    bool up_ = false;
+};

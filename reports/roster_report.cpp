@@ -22,12 +22,10 @@
 #include "reports/report_output.h"
 #include "reports/report_progress.h"
 #include "reports/report_teams.h"
-#include "shell/standard_windows.h"
 #include "store/league_files.h"
 #include "store/tables.h"
 #include "ui/alert.h"
 #include "ui/text.h"
-#include "ui/window.h"
 
 namespace {
 
@@ -47,7 +45,7 @@ struct RosterRun {
     bool fantasy = false;
     bool failed = false;
     bool listed = false;
-    bool windowUp = false;
+    ReportProgress progress{kTitle};
 
     void write(bool ok) {
         if (!ok) failed = true;
@@ -144,11 +142,6 @@ bool loadRosterTeam(RosterRun& run, int& number, char (&name)[24]) {
     return true;
 }
 
-void progress(RosterRun& run, const char* label, const char* name) {
-    showReportProgress(name != nullptr ? 2 : 1, kTitle, label, name, !run.windowUp);
-    run.windowUp = true;
-}
-
 }  // namespace
 
 void rosterReport() {
@@ -166,7 +159,7 @@ void rosterReport() {
     run.file = &file;
 
     if (alert(kReportsHelpTopic, "[List ALL teams?][Yes|No]") == 1) {
-        progress(run, "Pick the team to list:", nullptr);
+        run.progress.show("Pick the team to list:");
         char name[24] = {};
         const int team = run.fantasy ? pickFantasyTeam(name, kReportsHelpTopic)
                                      : pickProTeam(name, kReportsHelpTopic, "2");
@@ -174,25 +167,23 @@ void rosterReport() {
             setReportCancelled(true);
         } else {
             trimRight(name);
-            progress(run, "Working on:", name);
+            run.progress.show("Working on:", name);
             teamRoster(run, team, name);
         }
     } else {
         char name[24];
         for (int t = 0; loadRosterTeam(run, t, name) && !reportAborted(); ++t) {
-            progress(run, "Working on:", name);
+            run.progress.show("Working on:", name);
             teamRoster(run, t, name);
         }
     }
 
     if (!file.close()) run.failed = true;
-    if (run.windowUp) windowClose(standardWindow(formWindow));
+    run.progress.close();
     if (run.listed || reportCancelled()) {
         finishReport(kShortName, run.failed);
         return;
     }
     alert(kReportsHelpTopic, "[No players found on roster!][Sorry]");
-    char tmp[16];
-    reportFileName(tmp, kShortName, ".tmp");
-    platform::dosDelete(tmp);
+    discardReport(kShortName);
 }

@@ -21,12 +21,10 @@
 #include "reports/report_output.h"
 #include "reports/report_progress.h"
 #include "reports/report_teams.h"
-#include "shell/standard_windows.h"
 #include "store/league_files.h"
 #include "store/tables.h"
 #include "ui/alert.h"
 #include "ui/text.h"
-#include "ui/window.h"
 
 namespace {
 
@@ -66,7 +64,7 @@ struct TransactionRun {
     platform::TextFile* file = nullptr;
     bool failed = false;
     bool listed = false;
-    bool windowUp = false;
+    ReportProgress progress{kTitle};
 
     void write(bool ok) {
         if (!ok) failed = true;
@@ -155,11 +153,6 @@ void teamList(TransactionRun& run, int number, const char* name) {
     run.write(writeReportRule(*run.file));
 }
 
-void progress(TransactionRun& run, const char* label, const char* name) {
-    showReportProgress(name != nullptr ? 2 : 1, kTitle, label, name, !run.windowUp);
-    run.windowUp = true;
-}
-
 }  // namespace
 
 void transactionReport() {
@@ -173,14 +166,14 @@ void transactionReport() {
     run.file = &file;
 
     if (alert(kReportsHelpTopic, "[List ALL Fantasy Teams?][Yes|No]") == 1) {
-        progress(run, "Pick a Fantasy Team:", nullptr);
+        run.progress.show("Pick a Fantasy Team:");
         char name[24] = {};
         const int team = pickFantasyTeam(name, kReportsHelpTopic);
         if (team < 0) {
             setReportCancelled(true);
         } else {
             trimRight(name);
-            progress(run, "Working on:", name);
+            run.progress.show("Working on:", name);
             teamList(run, team, name);
         }
     } else {
@@ -188,19 +181,17 @@ void transactionReport() {
         for (int t = 0; loadLiveTeam(t, team) && !reportAborted(); ++t) {
             char name[24];
             trimmedCopy(name, team.name);
-            progress(run, "Working on:", name);
+            run.progress.show("Working on:", name);
             teamList(run, t, name);
         }
     }
 
     if (!file.close()) run.failed = true;
-    if (run.windowUp) windowClose(standardWindow(formWindow));
+    run.progress.close();
     if (run.listed || reportCancelled()) {
         finishReport(kShortName, run.failed);
         return;
     }
     alert(kReportsHelpTopic, "[No transaction's to report!][Ok]");
-    char tmp[16];
-    reportFileName(tmp, kShortName, ".tmp");
-    platform::dosDelete(tmp);
+    discardReport(kShortName);
 }
