@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "shell/standard_windows.h"
 #include "store/league_files.h"
+#include "store/season_display.h"
 #include "store/tables.h"
-#include "ui/alert.h"
+#include "ui/fatal_code.h"
 #include "ui/text.h"
 
 const char* const compileCategoryNames[kCategoryCount] = {
@@ -22,25 +22,9 @@ namespace {
 
 const char* const kCompileTitle = " Update Fantasy Stats ";
 const char* const kTempIndex = "Temp";
-constexpr int kCompileWindowHeight = 5;
-constexpr int kCompileWindowTop = (25 - kCompileWindowHeight) / 2 - 1;
 constexpr int16_t kTotalLimit = 32767;
 
-// The compile's one piece of state: whether the form window is up as its
-// progress box (so a later line reuses it and the operation takes it down).
-struct CompileState {
-    bool windowUp = false;
-};
-CompileState& compileState() {
-    static CompileState state;
-    return state;
-}
-
-void closeCompileWindow() {
-    Window* w = standardWindow(formWindow);
-    if (w != nullptr && compileState().windowUp) windowClose(w);
-    compileState().windowUp = false;
-}
+void closeCompileWindow() { hideDisplayedProgress(); }
 
 bool aborted() { return fatalCode() == kFatalAbort; }
 
@@ -441,7 +425,7 @@ int recompileFrom(int k) {
     longToText(5 * (last.index - k + 1), number);
     appendText(question, number);
     appendText(question, " Minutes!][Continue|Abort]");
-    if (alert(-1, question) == 1) return 1;
+    if (displayAlert(-1, question) == 1) return 1;
 
     // Every removed period keeps its date, so the update files it came
     // from are still recognised as compiled.
@@ -471,19 +455,10 @@ int recompileFrom(int k) {
 // ------------------------------------------------------------- progress
 
 void showCompileLine(const char* label, const char* text) {
-    Window* w = standardWindow(formWindow);
-    if (w == nullptr) return;
-    if (!compileState().windowUp || !(w->flags & WIN_SHOWN)) {
-        windowClose(w);
-        prepareWindow(formWindow, kCompileWindowTop, kCompileWindowHeight, kCompileTitle);
-        compileState().windowUp = true;
-    }
     char line[80];
     copyText(line, label != nullptr ? label : "");
     appendText(line, ": ");
     appendText(line, text != nullptr ? text : "");
     trimRight(line);
-    windowFillRect(w, 0, 1, w->width - 3, 1, ' ');
-    writeCentred(w, 1, line);
-    windowShow(w);
+    displayProgress(kCompileTitle, line);
 }

@@ -18,10 +18,10 @@
 #include <cstdint>
 
 #include "db/table.h"
-#include "fantasy/periods.h"
 #include "fantasy/rates.h"
-#include "shell/dates.h"
+#include "store/dates.h"
 #include "store/league_records.h"
+#include "store/periods.h"
 #include "store/stats_block.h"
 
 // Commands to compilePeriod besides a period index.
@@ -79,6 +79,7 @@ bool categoryHighestBest(int c);
 // "Hits" ... "CPR", the names shown while sorting.
 extern const char* const compileCategoryNames[21];
 
-// The progress line in the form window: label, ": " and text, trailing
-// blanks removed, centred on row 1 of the " Update Fantasy Stats " box.
+// The progress line: label, ": " and text, trailing blanks removed, shown
+// in the " Update Fantasy Stats " progress box of the season display
+// (store/season_display.h).
 void showCompileLine(const char* label, const char* text);

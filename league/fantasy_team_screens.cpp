@@ -4,17 +4,18 @@
 #include <cstddef>
 
 #include "db/record_file.h"
-#include "shell/action_menu.h"
 #include "pick/pick_list.h"
-#include "shell/environment.h"
-#include "shell/standard_windows.h"
 #include "store/league_files.h"
+#include "store/player_maintenance.h"
+#include "ui/action_menu.h"
 #include "ui/alert.h"
 #include "ui/damaged_file_alert.h"
+#include "ui/environment_settings.h"
+#include "ui/fields.h"
 #include "ui/form.h"
+#include "ui/standard_windows.h"
 #include "ui/text.h"
 #include "ui/window.h"
-#include "update/player_maintenance.h"
 
 namespace {
 

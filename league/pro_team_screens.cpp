@@ -2,13 +2,14 @@
 #include "league/pro_team_screens.h"
 
 #include "league/league_field.h"
-#include "shell/action_menu.h"
 #include "pick/pick_list.h"
-#include "shell/standard_windows.h"
 #include "store/league_files.h"
+#include "ui/action_menu.h"
 #include "ui/alert.h"
 #include "ui/damaged_file_alert.h"
+#include "ui/fields.h"
 #include "ui/form.h"
+#include "ui/standard_windows.h"
 #include "ui/text.h"
 #include "ui/window.h"
 

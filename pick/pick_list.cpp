@@ -2,8 +2,8 @@
 #include "pick/pick_list.h"
 
 #include "platform/mouse.h"
-#include "shell/menu.h"
-#include "shell/standard_windows.h"
+#include "ui/menu.h"
+#include "ui/standard_windows.h"
 #include "ui/text.h"
 #include "ui/window.h"
 

@@ -2,8 +2,8 @@
 // team, in the order of the team's index.
 #include "pick/pick_list.h"
 #include "pick/pick_player.h"
-#include "shell/standard_windows.h"
 #include "store/tables.h"
+#include "ui/standard_windows.h"
 #include "ui/window.h"
 
 int listTeamPlayers(const char* team, int mode) {

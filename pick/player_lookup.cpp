@@ -3,10 +3,10 @@
 
 #include "pick/pick_list.h"
 #include "pick/pick_player.h"
-#include "shell/help.h"
-#include "shell/menu.h"
-#include "shell/standard_windows.h"
 #include "ui/alert.h"
+#include "ui/global_keys.h"
+#include "ui/menu.h"
+#include "ui/standard_windows.h"
 #include "ui/text.h"
 
 namespace {
@@ -153,7 +153,7 @@ int playerLookup(PlayerRecord& record, int helpTopic, int mode) {
             outcome == Outcome::Failure)
             break;
         if (outcome == Outcome::Help) {
-            showHelp(helpTopic);
+            showHelpTopic(helpTopic);
         } else if (outcome == Outcome::Restart) {
             line = first;
         } else {

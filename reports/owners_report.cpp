@@ -21,6 +21,8 @@
 #include "reports/report_teams.h"
 #include "store/league_files.h"
 #include "ui/alert.h"
+#include "ui/standard_windows.h"
+#include "ui/window.h"
 
 namespace {
 

@@ -30,7 +30,6 @@
 #include <set>
 #include <string>
 
-#include "fantasy/periods.h"
 #include "pick/pick_list.h"
 #include "pick/player_lookup.h"
 #include "platform/dosfs.h"
@@ -41,9 +40,11 @@
 #include "reports/standings_figures.h"
 #include "reports/stat_lines.h"
 #include "store/league_files.h"
+#include "store/periods.h"
 #include "store/player_list.h"
 #include "store/tables.h"
 #include "ui/alert.h"
+#include "ui/standard_windows.h"
 #include "ui/text.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "platform/dosfs.h"
 #include "platform/printer.h"
 #include "reports/report_heading.h"
-#include "shell/file_viewer.h"
-#include "shell/help.h"
-#include "shell/standard_windows.h"
 #include "ui/alert.h"
+#include "ui/file_viewer.h"
+#include "ui/global_keys.h"
+#include "ui/standard_windows.h"
 #include "ui/window.h"
 
 namespace {

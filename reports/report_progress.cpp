@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
-#include "fantasy/periods.h"
 #include "reports/report_output.h"
-#include "shell/standard_windows.h"
+#include "store/periods.h"
 #include "ui/alert.h"
+#include "ui/standard_windows.h"
 #include "ui/window.h"
 
 int askPeriodsToList() {

@@ -1,8 +1,8 @@
 // Shared helpers of the list reports.
 #include "reports/report_teams.h"
 
-#include "shell/standard_windows.h"
 #include "store/league_files.h"
+#include "ui/standard_windows.h"
 #include "ui/text.h"
 
 namespace {

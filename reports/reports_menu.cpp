@@ -9,7 +9,7 @@
 #include "reports/standings_report.h"
 #include "reports/summary_report.h"
 #include "reports/transaction_report.h"
-#include "shell/action_menu.h"
+#include "ui/action_menu.h"
 
 namespace {
 

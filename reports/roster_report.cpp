@@ -25,6 +25,7 @@
 #include "store/league_files.h"
 #include "store/tables.h"
 #include "ui/alert.h"
+#include "ui/standard_windows.h"
 #include "ui/text.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "fantasy/compile.h"
-#include "fantasy/periods.h"
 #include "reports/report_output.h"
 #include "store/league_files.h"
+#include "store/periods.h"
 #include "store/tables.h"
 #include "ui/alert.h"
 #include "ui/text.h"

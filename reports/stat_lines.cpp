@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "fantasy/compile.h"
-#include "fantasy/periods.h"
 #include "fantasy/rates.h"
 #include "reports/report_heading.h"
+#include "store/periods.h"
 #include "ui/text.h"
 
 const char* const kBatterColumnHeader =

@@ -3,15 +3,15 @@
 
 #include <cstdio>
 
-#include "fantasy/periods.h"
 #include "platform/dosfs.h"
 #include "reports/report_heading.h"
 #include "reports/report_output.h"
 #include "reports/report_progress.h"
 #include "reports/standings_figures.h"
-#include "shell/standard_windows.h"
 #include "store/league_files.h"
+#include "store/periods.h"
 #include "store/tables.h"
+#include "ui/standard_windows.h"
 #include "ui/text.h"
 #include "ui/window.h"
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "platform/clock.h"
-#include "shell/dates.h"
-#include "shell/global_keys.h"
-#include "shell/menu.h"
-#include "shell/standard_windows.h"
+#include "store/dates.h"
+#include "ui/global_keys.h"
+#include "ui/menu.h"
+#include "ui/standard_windows.h"
 #include "ui/window.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "platform/dosfs.h"
-#include "shell/alert_text.h"
-#include "shell/environment.h"
-#include "shell/standard_windows.h"
+#include "shell/environment_screens.h"
 #include "ui/alert.h"
+#include "ui/alert_text.h"
+#include "ui/standard_windows.h"
 #include "ui/text.h"
 
 namespace {

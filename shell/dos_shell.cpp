@@ -7,8 +7,8 @@
 #include "platform/command.h"
 #include "platform/dosfs.h"
 #include "shell/program.h"
-#include "shell/standard_windows.h"
 #include "ui/alert.h"
+#include "ui/standard_windows.h"
 #include "ui/text.h"
 #include "ui/window.h"
 

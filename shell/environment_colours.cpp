@@ -1,8 +1,8 @@
 // The colours the environment settings give the standard windows, and the
 // start-up step that loads the settings or asks for them.
-#include "shell/environment.h"
+#include "shell/environment_screens.h"
 
-#include "shell/standard_windows.h"
+#include "ui/standard_windows.h"
 #include "ui/window.h"
 
 namespace {

@@ -4,11 +4,11 @@
 // so that it stays readable whatever colours are set.
 #include <cstring>
 
-#include "shell/environment.h"
+#include "shell/environment_screens.h"
 #include "shell/help.h"
-#include "shell/standard_windows.h"
 #include "ui/alert.h"
 #include "ui/fields.h"
+#include "ui/standard_windows.h"
 #include "ui/text.h"
 #include "ui/window.h"
 

@@ -3,9 +3,9 @@
 
 #include "platform/dosfs.h"
 #include "platform/video.h"
-#include "shell/file_viewer.h"
-#include "shell/standard_windows.h"
 #include "ui/alert.h"
+#include "ui/file_viewer.h"
+#include "ui/standard_windows.h"
 
 namespace {
 

@@ -2,12 +2,10 @@
 //
 // Every help text is a fixed byte range of help.dat (in the current
 // directory), a text file of 76-character lines ended by CR LF; topics are
-// numbered 0 to 10 and shown with the file viewer (shell/file_viewer.h).
+// numbered 0 to 10 and shown with the file viewer (ui/file_viewer.h).
 #pragma once
 
-// Topic numbers callers give besides 0-10.
-constexpr int HELP_NONE = -1;      // no help for this screen: a beep and a message
-constexpr int HELP_NOTHING = -2;   // F1 does nothing
+#include "ui/global_keys.h"  // HELP_NONE, HELP_NOTHING
 
 constexpr int kHelpTopicCount = 11;
 constexpr int kHelpLineLength = 76;

@@ -7,10 +7,10 @@
 #include "platform/mouse.h"
 #include "reports/reports_menu.h"
 #include "shell/dos_shell.h"
-#include "shell/menu.h"
 #include "shell/program.h"
-#include "shell/standard_windows.h"
 #include "trans/transactions_menu.h"
+#include "ui/menu.h"
+#include "ui/standard_windows.h"
 #include "ui/window.h"
 #include "update/update_menu.h"
 

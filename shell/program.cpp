@@ -7,20 +7,22 @@
 
 #include "platform/console.h"
 #include "platform/dosfs.h"
+#include "platform/home_lock.h"
 #include "platform/video.h"
 #include "shell/command_line.h"
-#include "shell/critical_error.h"
-#include "shell/environment.h"
-#include "shell/global_keys.h"
-#include "shell/home_lock.h"
+#include "shell/environment_screens.h"
+#include "shell/global_keys_install.h"
 #include "shell/main_menu.h"
 #include "shell/notepad.h"
-#include "shell/standard_windows.h"
+#include "shell/season_display.h"
 #include "store/league_files.h"
 #include "store/player_list.h"
 #include "store/tables.h"
 #include "ui/alert.h"
+#include "ui/critical_error.h"
 #include "ui/damaged_file_alert.h"
+#include "ui/global_keys.h"
+#include "ui/standard_windows.h"
 #include "ui/text.h"
 #include "ui/window.h"
 
@@ -117,7 +119,7 @@ bool leagueFilesReadable(const char* home) {
 // says the last run did not close them, every table's index file and the
 // player list are to be rebuilt here too, telling the user in one alert.
 int openDatabasesAtStartUp() {
-    return previousRunUnclean() ? openTablesRebuildingIndexes() : openTables();
+    return platform::previousRunUnclean() ? openTablesRebuildingIndexes() : openTables();
 }
 
 // The tables still open and the player list are closed here at shutdown.
@@ -139,7 +141,7 @@ int claimHome() {
         setFatalCode(kFatalBadHome);
         return -1;
     }
-    if (takeHomeLock() == HomeLockResult::Busy) {
+    if (platform::takeHomeLock() == platform::HomeLockResult::Busy) {
         alert(-2, "[QUILLOR is already running|in this directory!][Sorry]");
         setFatalCode(kFatalAlreadyRunning);
         return -1;
@@ -190,6 +192,7 @@ int startUp(bool wipe) {
     uiInit();
     installCriticalErrorHandler();
     installGlobalKeys();
+    installSeasonDisplay();
     installMainMenuEntries();
     setBlink(0);
     copyText(titleText(), kTitle, kTitleTextSize);
@@ -255,9 +258,9 @@ int shutDown(int status) {
     setCursorShape(screenState.startCursorShape);
     removeCriticalErrorHandler();
     if (databasesOpened)
-        releaseHomeLock();
+        platform::releaseHomeLock();
     else
-        abandonHomeLock();
+        platform::abandonHomeLock();
     platform::present();
     if (restoreTerminal) platform::stopConsole();
 
@@ -286,6 +289,7 @@ int shutDown(int status) {
 int startUpWithoutScreen() {
     uiInit();
     installCriticalErrorHandler();
+    installSeasonDisplay();
     if (createStandardWindows(false) != 0) {
         setFatalCode(kFatalOutOfMemory);
         return -1;
@@ -307,7 +311,7 @@ void shutDownWithoutScreen() {
     closeDatabasesAtShutDown();
     freeStandardWindows();
     removeCriticalErrorHandler();
-    releaseHomeLock();
+    platform::releaseHomeLock();
 }
 
 int runProgram(int argc, char** argv, bool ownsTerminal) {

@@ -1,8 +1,8 @@
 // The update verb.
 #include "shell/update_verb.h"
 
-#include "shell/standard_windows.h"
 #include "shell/verb_session.h"
+#include "ui/standard_windows.h"
 #include "update/automatic_update.h"
 
 namespace {

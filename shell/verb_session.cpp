@@ -5,8 +5,8 @@
 
 #include "platform/dosfs.h"
 #include "shell/program.h"
-#include "shell/standard_windows.h"
 #include "ui/alert.h"
+#include "ui/standard_windows.h"
 
 namespace {
 

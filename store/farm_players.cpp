@@ -1,7 +1,7 @@
 // The farm players and their provisional transactions.
 #include "store/farm_players.h"
 
-#include "shell/dates.h"
+#include "store/dates.h"
 #include "store/league_files.h"
 #include "store/tables.h"
 #include "store/transaction_booking.h"

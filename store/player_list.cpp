@@ -6,14 +6,13 @@
 
 #include "db/index_file.h"
 #include "platform/dosfs.h"
-#include "shell/dates.h"
-#include "shell/environment.h"
-#include "shell/standard_windows.h"
+#include "store/dates.h"
 #include "store/league_files.h"
-#include "store/status_box.h"
+#include "store/season_display.h"
 #include "store/tables.h"
+#include "ui/environment_settings.h"
+#include "ui/fatal_code.h"
 #include "ui/text.h"
-#include "ui/window.h"
 
 namespace {
 
@@ -147,11 +146,11 @@ int rebuildPlayerList() {
     const int first = db::Table::first(trans.table, physical);
     if (first == db::result::AfterLast) return 0;
     if (first != db::result::Ok) return -1;
-    showStatusBox("Making New DB...");
+    displayStatus("Making New DB...");
     replayTransactions(physical);
-    showStatusBox("Resetting 'FLTEAMS.DB'");
+    displayStatus("Resetting 'FLTEAMS.DB'");
     recountRosters();
-    hideStatusBox();
+    hideDisplayedStatus();
     return 0;
 }
 

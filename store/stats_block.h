@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "db/table.h"
-#include "shell/dates.h"
+#include "store/dates.h"
 
 constexpr int16_t kStandingsEnd = -999;
 constexpr int kStandingsCapacity = 101;  // 100 teams and the end marker

@@ -5,11 +5,11 @@
 #include <cctype>
 
 #include "platform/dosfs.h"
-#include "shell/environment.h"
+#include "platform/keyboard.h"
 #include "store/player_list.h"
-#include "ui/alert.h"
+#include "store/season_display.h"
+#include "ui/environment_settings.h"
 #include "ui/text.h"
-#include "ui/window.h"
 
 namespace {
 
@@ -46,10 +46,10 @@ bool fieldsMatch(db::Table* table, const TableSchema& schema) {
 
 // A new index file with every index of the schema, built from the records.
 int writeIndexes(db::Table* table, const TableSchema& schema) {
-    keyFlush();
+    platform::keyFlush();
     if (db::Table::rebuildIndexFile(table, schema.pageSize, 1) != db::result::Ok) return -1;
     for (int i = 0; i < schema.indexCount; ++i) {
-        keyFlush();
+        platform::keyFlush();
         if (db::Table::defineIndex(table, schema.indexes[i].name, schema.indexes[i].keys) != db::result::Ok)
             return -1;
     }
@@ -62,14 +62,14 @@ void showCorruptedAlert(const TableSchema& schema) {
     copyText(text, "[Your ");
     appendText(text, schema.alertName);
     appendText(text, " DB index file is corrupted!|Re-writing it.][Ok]");
-    alert(-2, text);
+    displayAlert(-2, text);
 }
 
 // Open one table into `table` and its index handles into `slots` (schema
 // order). 0 or -1; on failure the table is closed and every handle null.
 int openTable(const TableSchema& schema, db::Table*& table, db::Index** const* slots) {
     if (table != nullptr && !rebuildEveryIndex) return 0;
-    keyFlush();
+    platform::keyFlush();
     char path[kTablePathSize];
     tablePath(schema, path);
 
@@ -82,7 +82,7 @@ int openTable(const TableSchema& schema, db::Table*& table, db::Index** const* s
             // Only a data file that is not there may be made anew; one that
             // exists but will not open holds the season and stays untouched.
             if (db::Table::checkPath(path) != db::kDataFileMissing) return -1;
-            keyFlush();
+            platform::keyFlush();
             t = db::Table::create(path, schema.pageSize, schema.fields);
             if (t == nullptr) return -1;
             if (writeIndexes(t, schema) != 0) {
@@ -144,7 +144,7 @@ void rebuildNotesIndex() {
 // The record operations share one routine over the slots of the layout.
 int recordOperation(db::Table* table, const TableSchema& schema, char* buffer,
                     db::Index* index, int operation) {
-    keyFlush();
+    platform::keyFlush();
     if (table == nullptr) return -1;
     char* slots[kMaxSlots];
     int offset = 0;
@@ -196,13 +196,13 @@ int openTables() {
     if (openTable(kPlayerSchema, t.player.table, player) != 0) return -1;
     if (openTable(kStatsSchema, t.stats.table, stats) != 0) return -1;
     if (openTable(kTransSchema, t.trans.table, trans) != 0) return -1;
-    keyFlush();
+    platform::keyFlush();
     return openPlayerList();
 }
 
 int openTablesRebuildingIndexes() {
-    alert(-2, "[The last session did not end properly.|"
-              "Rebuilding the database index files.][Ok]");
+    displayAlert(-2, "[The last session did not end properly.|"
+                     "Rebuilding the database index files.][Ok]");
     rebuildEveryIndex = true;
     rebuildNotesIndex();
     int result = deletePlayerList();

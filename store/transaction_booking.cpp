@@ -1,8 +1,8 @@
 // The booking of one roster transaction.
 #include "store/transaction_booking.h"
 
-#include "fantasy/periods.h"
 #include "store/league_files.h"
+#include "store/periods.h"
 #include "store/player_list.h"
 #include "store/tables.h"
 #include "ui/text.h"

@@ -1,9 +1,9 @@
 // The long-term contract and the payment.
+#include "store/dates.h"
 #include "store/league_files.h"
 #include "trans/transaction_forms.h"
 #include "trans/transaction_kinds.h"
 #include "trans/transaction_state.h"
-#include "shell/dates.h"
 #include "ui/text.h"
 
 namespace {

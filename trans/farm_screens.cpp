@@ -2,17 +2,17 @@
 #include "trans/farm_screens.h"
 
 #include "pick/pick_list.h"
-#include "shell/action_menu.h"
-#include "shell/alert_text.h"
-#include "shell/menu.h"
-#include "shell/standard_windows.h"
 #include "store/farm_players.h"
 #include "store/league_files.h"
 #include "store/league_names.h"
 #include "store/tables.h"
 #include "trans/transaction_state.h"
+#include "ui/action_menu.h"
 #include "ui/alert.h"
+#include "ui/alert_text.h"
 #include "ui/form.h"
+#include "ui/menu.h"
+#include "ui/standard_windows.h"
 #include "ui/text.h"
 
 namespace {

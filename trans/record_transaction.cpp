@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "pick/player_lookup.h"
-#include "shell/dates.h"
+#include "store/dates.h"
 #include "store/league_files.h"
 #include "store/tables.h"
 #include "trans/roster_check.h"

@@ -1,7 +1,7 @@
 // The roster rules.
 #include "trans/roster_check.h"
 
-#include "shell/dates.h"
+#include "store/dates.h"
 #include "trans/transaction_state.h"
 #include "ui/alert.h"
 #include "ui/text.h"

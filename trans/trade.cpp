@@ -1,12 +1,12 @@
 // The trade: a player of the trading team goes to the acquiring team, and
 // each team pays its own fee.
 #include "pick/player_lookup.h"
-#include "shell/standard_windows.h"
 #include "store/league_files.h"
 #include "trans/roster_check.h"
 #include "trans/transaction_forms.h"
 #include "trans/transaction_kinds.h"
 #include "trans/transaction_state.h"
+#include "ui/standard_windows.h"
 #include "ui/text.h"
 
 namespace {

@@ -3,11 +3,11 @@
 
 #include "pick/pick_list.h"
 #include "pick/player_lookup.h"
-#include "shell/global_keys.h"
-#include "shell/menu.h"
-#include "shell/standard_windows.h"
 #include "trans/transaction_state.h"
 #include "ui/form.h"
+#include "ui/global_keys.h"
+#include "ui/menu.h"
+#include "ui/standard_windows.h"
 #include "ui/text.h"
 
 namespace {

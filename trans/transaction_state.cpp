@@ -1,8 +1,8 @@
 // The transaction being built and the menu's memory.
 #include "trans/transaction_state.h"
 
-#include "fantasy/periods.h"
 #include "store/league_files.h"
+#include "store/periods.h"
 #include "ui/alert.h"
 #include "ui/text.h"
 

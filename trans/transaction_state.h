@@ -14,7 +14,7 @@
 //               farm's provisional records are Z (added) and Y (deleted)
 //   Trade_team  the other team of a trade, 2 digits; "-1" otherwise
 #pragma once
-#include "shell/dates.h"
+#include "store/dates.h"
 #include "store/table_records.h"
 #include "store/transaction_booking.h"
 

@@ -2,11 +2,11 @@
 #include "trans/transactions_menu.h"
 
 #include "fantasy/compile.h"
-#include "fantasy/periods.h"
-#include "shell/action_menu.h"
 #include "store/league_files.h"
+#include "store/periods.h"
 #include "trans/transaction_kinds.h"
 #include "trans/transaction_state.h"
+#include "ui/action_menu.h"
 #include "ui/alert.h"
 
 namespace {

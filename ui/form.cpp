@@ -2,9 +2,9 @@
 #include "ui/form.h"
 
 #include "platform/video.h"
-#include "shell/global_keys.h"
-#include "shell/standard_windows.h"
 #include "ui/fields.h"
+#include "ui/global_keys.h"
+#include "ui/standard_windows.h"
 #include "ui/text.h"
 
 namespace {

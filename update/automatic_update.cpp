@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "fantasy/compile.h"
-#include "fantasy/periods.h"
 #include "platform/dosfs.h"
-#include "shell/environment.h"
-#include "shell/standard_windows.h"
+#include "store/periods.h"
 #include "store/table_records.h"
 #include "ui/alert.h"
+#include "ui/environment_settings.h"
+#include "ui/standard_windows.h"
 #include "ui/text.h"
 #include "update/player_screens.h"
 #include "update/update_file.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/dates.h"
+#include "store/dates.h"
 #include "update/update_file.h"
 
 // Entry 1 of the update menu; the manual update runs it too. Asks

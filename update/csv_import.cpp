@@ -7,14 +7,14 @@
 
 #include "db/record_file.h"
 #include "platform/dosfs.h"
-#include "shell/environment.h"
 #include "store/league_files.h"
 #include "store/league_records.h"
+#include "store/player_maintenance.h"
+#include "ui/environment_settings.h"
 #include "ui/fields.h"
 #include "ui/text.h"
 #include "update/csv_rows.h"
 #include "update/eligibility.h"
-#include "update/player_maintenance.h"
 #include "update/retrosheet_clubs.h"
 #include "update/update_record_check.h"
 

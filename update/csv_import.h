@@ -34,7 +34,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/dates.h"
+#include "store/dates.h"
 #include "update/retrosheet_ids.h"
 #include "update/update_record.h"
 

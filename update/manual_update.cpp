@@ -4,14 +4,14 @@
 #include <string>
 
 #include "db/record_file.h"
-#include "fantasy/periods.h"
 #include "pick/pick_list.h"
 #include "pick/player_lookup.h"
-#include "shell/environment.h"
-#include "shell/standard_windows.h"
+#include "store/periods.h"
 #include "store/tables.h"
 #include "ui/alert.h"
+#include "ui/environment_settings.h"
 #include "ui/form.h"
+#include "ui/standard_windows.h"
 #include "ui/text.h"
 #include "update/automatic_update.h"
 #include "update/player_screens.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/dosfs.h"
-#include "shell/environment.h"
+#include "ui/environment_settings.h"
 #include "update/csv_rows.h"
 
 const char* const kRetrosheetIdsFileName = "retroids.csv";

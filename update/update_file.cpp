@@ -4,14 +4,15 @@
 #include <cstring>
 
 #include "db/record_file.h"
-#include "shell/standard_windows.h"
 #include "store/league_files.h"
+#include "store/player_maintenance.h"
 #include "store/tables.h"
 #include "ui/fields.h"
+#include "ui/standard_windows.h"
 #include "ui/text.h"
 #include "update/eligibility.h"
+#include "update/new_player.h"
 #include "update/period_stats.h"
-#include "update/player_maintenance.h"
 #include "update/update_windows.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/dates.h"
+#include "store/dates.h"
 #include "update/update_record.h"
 #include "update/update_record_check.h"
 

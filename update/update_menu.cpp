@@ -1,7 +1,7 @@
 // The update menu.
 #include "update/update_menu.h"
 
-#include "shell/action_menu.h"
+#include "ui/action_menu.h"
 #include "update/automatic_update.h"
 #include "update/manual_update.h"
 #include "update/player_screens.h"

@@ -1,7 +1,7 @@
 // The header, progress and form windows of the player database updates.
 #include "update/update_windows.h"
 
-#include "shell/standard_windows.h"
+#include "ui/standard_windows.h"
 #include "ui/text.h"
 #include "update/update_state.h"
 

@@ -10,13 +10,13 @@
 #include "fantasy/compile.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
-#include "shell/standard_windows.h"
 #include "store/league_files.h"
 #include "store/player_list.h"
 #include "store/tables.h"
 #include "tests/support/league_data.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_home.h"
+#include "ui/standard_windows.h"
 #include "ui/text.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/environment.h"
+#include "store/environment.h"
 #include "tests/fuzz/fuzz_program.h"
 #include "tests/fuzz/fuzz_scratch.h"
 

@@ -9,11 +9,11 @@
 
 #include "platform/headless.h"
 #include "platform/keyboard.h"
-#include "shell/file_viewer.h"
 #include "shell/help.h"
-#include "shell/standard_windows.h"
 #include "tests/fuzz/fuzz_program.h"
 #include "tests/fuzz/fuzz_scratch.h"
+#include "ui/file_viewer.h"
+#include "ui/standard_windows.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "platform/dosfs.h"
 #include "platform/headless.h"
-#include "shell/environment.h"
-#include "shell/standard_windows.h"
+#include "store/environment.h"
 #include "tests/fuzz/fuzz_scratch.h"
+#include "ui/standard_windows.h"
 #include "ui/window.h"
 
 namespace fuzzing {

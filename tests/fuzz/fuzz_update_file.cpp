@@ -16,7 +16,7 @@
 #include <string>
 
 #include "db/table.h"
-#include "shell/dates.h"
+#include "store/dates.h"
 #include "store/league_files.h"
 #include "store/league_records.h"
 #include "store/tables.h"

@@ -1,11 +1,10 @@
 // Professional team maintenance: adding and changing clubs in mlteams.db
 // through the headless console.
 #include <fstream>
-
-#include "league_fixture.h"
 #include "db/record_file.h"
 #include "league/pro_team_screens.h"
-#include "shell/standard_windows.h"
+#include "league_fixture.h"
+#include "ui/standard_windows.h"
 
 namespace {
 

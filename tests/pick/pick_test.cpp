@@ -11,14 +11,14 @@
 #include "pick/pick_player.h"
 #include "platform/headless.h"
 #include "platform/video.h"
-#include "shell/environment.h"
-#include "shell/global_keys.h"
-#include "shell/standard_windows.h"
 #include "store/league_files.h"
 #include "store/league_records.h"
 #include "tests/support/league_data.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_home.h"
+#include "ui/environment_settings.h"
+#include "ui/global_keys.h"
+#include "ui/standard_windows.h"
 #include "ui/window.h"
 
 namespace {

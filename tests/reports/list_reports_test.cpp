@@ -26,8 +26,6 @@
 #include "reports/roster_report.h"
 #include "reports/stat_lines.h"
 #include "reports/transaction_report.h"
-#include "shell/critical_error.h"
-#include "shell/standard_windows.h"
 #include "store/league_files.h"
 #include "store/player_list.h"
 #include "store/tables.h"
@@ -35,6 +33,8 @@
 #include "tests/support/league_data.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_home.h"
+#include "ui/critical_error.h"
+#include "ui/standard_windows.h"
 #include "ui/text.h"
 
 namespace {

@@ -5,14 +5,14 @@
 #include <initializer_list>
 #include <string>
 
-#include "fantasy/periods.h"
 #include "platform/headless.h"
 #include "reports/report_progress.h"
-#include "shell/standard_windows.h"
+#include "store/periods.h"
 #include "store/stats_block.h"
 #include "store/tables.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_home.h"
+#include "ui/standard_windows.h"
 #include "ui/text.h"
 
 namespace {

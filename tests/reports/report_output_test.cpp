@@ -14,10 +14,10 @@
 #include "reports/report_heading.h"
 #include "reports/report_output.h"
 #include "reports/reports_menu.h"
-#include "shell/critical_error.h"
-#include "shell/standard_windows.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_home.h"
+#include "ui/critical_error.h"
+#include "ui/standard_windows.h"
 #include "ui/window.h"
 
 namespace {

@@ -7,10 +7,10 @@
 
 #include "platform/headless.h"
 #include "platform/video.h"
-#include "shell/environment.h"
-#include "shell/global_keys.h"
-#include "shell/standard_windows.h"
 #include "tests/support/screen_fixture.h"
+#include "ui/environment_settings.h"
+#include "ui/global_keys.h"
+#include "ui/standard_windows.h"
 #include "ui/window.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "platform/keyboard.h"
 #include "platform/video.h"
-#include "shell/critical_error.h"
 #include "shell_fixture.h"
 #include "ui/alert.h"
+#include "ui/critical_error.h"
 
 namespace {
 

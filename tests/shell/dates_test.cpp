@@ -1,5 +1,5 @@
 // Date texts, day numbers, weeks and period marks.
-#include "shell/dates.h"
+#include "store/dates.h"
 
 #include <gtest/gtest.h>
 

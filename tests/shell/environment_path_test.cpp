@@ -8,8 +8,8 @@
 #include "env_fixture.h"
 #include "platform/dosfs.h"
 #include "platform/keyboard.h"
-#include "shell/environment.h"
-#include "shell/standard_windows.h"
+#include "shell/environment_screens.h"
+#include "ui/standard_windows.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "env_fixture.h"
 #include "platform/critical.h"
 #include "platform/keyboard.h"
-#include "shell/environment.h"
-#include "shell/standard_windows.h"
+#include "shell/environment_screens.h"
+#include "ui/standard_windows.h"
 #include "ui/window.h"
 
 namespace {

@@ -9,11 +9,12 @@
 
 #include "env_fixture.h"
 #include "platform/keyboard.h"
-#include "shell/environment.h"
-#include "shell/file_viewer.h"
-#include "shell/global_keys.h"
+#include "shell/environment_screens.h"
+#include "shell/global_keys_install.h"
 #include "shell/help.h"
-#include "shell/standard_windows.h"
+#include "ui/file_viewer.h"
+#include "ui/global_keys.h"
+#include "ui/standard_windows.h"
 
 #ifndef QUILLOR_HELP_DAT
 #error "the tests need the path of the built help.dat"
@@ -216,6 +217,7 @@ TEST_F(HelpTest, AFileThatCannotBeOpenedIsReported) {
 
 TEST_F(HelpTest, F1InsideTheViewerOpensItsTopic) {
     installHelp();
+    installGlobalKeys();  // the viewer reaches help through the global-key hook
     writeFile("short.rpt", "a report\r\n");
     bool helpShown = false;
     headless::key(key::F1);

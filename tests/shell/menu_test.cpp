@@ -4,8 +4,8 @@
 
 #include "platform/keyboard.h"
 #include "platform/video.h"
-#include "shell/menu.h"
 #include "shell_fixture.h"
+#include "ui/menu.h"
 
 namespace {
 

@@ -13,16 +13,16 @@
 #include "platform/critical.h"
 #include "platform/dosfs.h"
 #include "platform/headless.h"
+#include "platform/home_lock.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
-#include "shell/environment.h"
-#include "shell/global_keys.h"
-#include "shell/home_lock.h"
+#include "shell/environment_screens.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
-#include "shell/standard_windows.h"
 #include "store/league_files.h"
 #include "tests/support/temp_home.h"
+#include "ui/global_keys.h"
+#include "ui/standard_windows.h"
 #include "ui/window.h"
 
 namespace {
@@ -446,30 +446,30 @@ TEST(HomeLock, AMarkerLeftByAnUncleanRunIsSeenAndClearedAtTheEnd) {
     test_support::TemporaryDirectory temporary{"quillor-lock-"};
     ASSERT_TRUE(temporary.made());
     const fs::path& dir = temporary.path();
-    EXPECT_EQ(takeHomeLock(dir.c_str()), HomeLockResult::Taken);
-    EXPECT_FALSE(previousRunUnclean());
+    EXPECT_EQ(platform::takeHomeLock(dir.c_str()), platform::HomeLockResult::Taken);
+    EXPECT_FALSE(platform::previousRunUnclean());
     // A killed run leaves its marker: simulate by not releasing and
     // reading what is on disk.
     std::ifstream in(dir / "quillor.lck");
     std::string marker;
     std::getline(in, marker);
     EXPECT_EQ(marker, "running");
-    releaseHomeLock();
+    platform::releaseHomeLock();
     EXPECT_FALSE(fs::exists(dir / "quillor.lck"));
 
     // A start that fails before its tables are open keeps the marker of an
     // unclean run for the next start, and leaves nothing when there was none.
     std::ofstream(dir / "quillor.lck") << "running\n";
-    EXPECT_EQ(takeHomeLock(dir.c_str()), HomeLockResult::Taken);
-    EXPECT_TRUE(previousRunUnclean());
-    abandonHomeLock();
+    EXPECT_EQ(platform::takeHomeLock(dir.c_str()), platform::HomeLockResult::Taken);
+    EXPECT_TRUE(platform::previousRunUnclean());
+    platform::abandonHomeLock();
     EXPECT_EQ(test_support::readHostFile(dir / "quillor.lck"), "running\n");
-    EXPECT_EQ(takeHomeLock(dir.c_str()), HomeLockResult::Taken);
-    EXPECT_TRUE(previousRunUnclean());
-    releaseHomeLock();
-    EXPECT_EQ(takeHomeLock(dir.c_str()), HomeLockResult::Taken);
-    EXPECT_FALSE(previousRunUnclean());
-    abandonHomeLock();
+    EXPECT_EQ(platform::takeHomeLock(dir.c_str()), platform::HomeLockResult::Taken);
+    EXPECT_TRUE(platform::previousRunUnclean());
+    platform::releaseHomeLock();
+    EXPECT_EQ(platform::takeHomeLock(dir.c_str()), platform::HomeLockResult::Taken);
+    EXPECT_FALSE(platform::previousRunUnclean());
+    platform::abandonHomeLock();
     EXPECT_FALSE(fs::exists(dir / "quillor.lck"));
 }
 

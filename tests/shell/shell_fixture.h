@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/headless.h"
-#include "shell/environment.h"
-#include "shell/global_keys.h"
-#include "shell/standard_windows.h"
 #include "tests/support/screen_fixture.h"
+#include "ui/environment_settings.h"
+#include "ui/global_keys.h"
+#include "ui/standard_windows.h"
 #include "ui/window.h"
 
 namespace headless = platform::headless;

@@ -11,23 +11,23 @@
 #include <string>
 #include <vector>
 
-#include "fantasy/periods.h"
 #include "platform/critical.h"
 #include "platform/dosfs.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
-#include "shell/environment.h"
 #include "shell/program.h"
-#include "shell/standard_windows.h"
 #include "store/league_files.h"
+#include "store/periods.h"
 #include "store/player_list.h"
 #include "store/stats_block.h"
-#include "store/status_box.h"
 #include "store/tables.h"
 #include "tests/support/league_data.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_home.h"
+#include "ui/environment_settings.h"
+#include "ui/standard_windows.h"
+#include "ui/status_box.h"
 #include "ui/text.h"
 #include "ui/window.h"
 

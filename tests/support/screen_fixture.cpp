@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/video.h"
-#include "shell/environment.h"
-#include "shell/global_keys.h"
-#include "shell/standard_windows.h"
+#include "shell/season_display.h"
+#include "store/environment.h"
+#include "ui/global_keys.h"
+#include "ui/standard_windows.h"
 #include "ui/window.h"
 
 namespace test_support {
@@ -29,6 +30,7 @@ void startStandardScreen(const ScreenOptions& options) {
     if (options.bindEnvironment) bindEnvironmentSettings(&environment());
     globalKeyHooks() = GlobalKeyHooks{};
     setDatabaseKeysRefused(false);
+    installSeasonDisplay();
     ASSERT_EQ(createStandardWindows(false), 0);
 }
 

@@ -2,10 +2,10 @@
 // farm players, their fees, and the call-up of a farm player.
 #include "tests/trans/trans_fixture.h"
 
+#include "store/farm_call_up.h"
 #include "store/farm_players.h"
 #include "trans/farm_screens.h"
 #include "trans/transaction_kinds.h"
-#include "update/farm_call_up.h"
 
 namespace trans_test {
 namespace {

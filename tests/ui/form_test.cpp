@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/headless.h"
-#include "shell/global_keys.h"
-#include "shell/standard_windows.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/form.h"
+#include "ui/global_keys.h"
+#include "ui/standard_windows.h"
 #include "ui/window.h"
 
 namespace {

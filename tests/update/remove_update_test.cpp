@@ -8,12 +8,12 @@
 #include <string>
 
 #include "fantasy/compile.h"
-#include "fantasy/periods.h"
 #include "platform/critical.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
-#include "shell/dates.h"
+#include "store/dates.h"
 #include "store/league_files.h"
+#include "store/periods.h"
 #include "store/player_list.h"
 #include "store/tables.h"
 #include "tests/support/league_data.h"

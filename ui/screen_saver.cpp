@@ -4,8 +4,8 @@
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "shell/menu.h"
-#include "shell/standard_windows.h"
+#include "ui/menu.h"
+#include "ui/standard_windows.h"
 
 namespace {
 

@@ -8,6 +8,8 @@
 // terminal before it closed its tables.
 #pragma once
 
+namespace platform {
+
 enum class HomeLockResult {
     Taken,        // this copy holds the lock
     Busy,         // another copy holds it
@@ -25,3 +27,5 @@ void releaseHomeLock();
 // A start that ended before its tables were open: the same, except that
 // the marker of an unclean previous run stays for the next start to see.
 void abandonHomeLock();
+
+}  // namespace platform

@@ -1,6 +1,6 @@
 // The home-directory lock. It needs the host's advisory locks, which DOS
 // never had, so it talks to the host directly.
-#include "shell/home_lock.h"
+#include "platform/home_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -42,6 +42,8 @@ void closeLock() {
 }
 
 }  // namespace
+
+namespace platform {
 
 HomeLockResult takeHomeLock(const char* directory) {
     releaseHomeLock();
@@ -93,3 +95,5 @@ void abandonHomeLock() {
     }
     releaseHomeLock();
 }
+
+}  // namespace platform

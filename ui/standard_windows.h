@@ -11,7 +11,8 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/environment.h"
+#include "ui/environment_settings.h"
+#include "ui/fatal_code.h"
 #include "ui/window.h"
 
 // Which standard window (the index into the table below).
@@ -83,20 +84,6 @@ void writeCentred(Window* window, int row, const char* text);
 // nothing.
 EnvironmentSettings& environmentSettings();
 void bindEnvironmentSettings(EnvironmentSettings* settings);
-
-// ------------------------------------------------------------ fatal code
-// 0 when all is well. Start-up and the critical-error handler set it; every
-// menu loop stops when it is kFatalAbort and the main menu stops when it is
-// anything but 0.
-constexpr int16_t kFatalNone = 0;
-constexpr int16_t kFatalOutOfMemory = 1;   // a standard window could not be made
-constexpr int16_t kFatalMissingFile = 3;   // a required file or directory is missing
-constexpr int16_t kFatalAbort = 4;         // critical error answered Abort; leave everything
-constexpr int16_t kFatalTables = 5;        // opening the tables failed
-constexpr int16_t kFatalRetry = 6;         // critical error answered Retry
-
-int16_t fatalCode();
-void setFatalCode(int16_t code);
 
 // The result by which a menu entry says the colours changed and the
 // desktop must be painted again; every menu loop ends on it and passes it up.

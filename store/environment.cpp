@@ -1,7 +1,6 @@
 // The environment record: its bytes in envir.dat, the start-up defaults,
-// reading and saving the file, and the Alt-V snow switch. The byte layout is
-// drawn in environment.h.
-#include "shell/environment.h"
+// reading and saving the file. The byte layout is drawn in environment.h.
+#include "store/environment.h"
 
 #include <cstring>
 
@@ -9,7 +8,6 @@
 #include "db/record_file.h"
 #include "platform/dosfs.h"
 #include "ui/text.h"
-#include "ui/window.h"
 
 namespace {
 
@@ -60,11 +58,6 @@ bool hasControlCharacter(const char* text) {
 }
 
 }  // namespace
-
-EnvironmentSettings& environment() {
-    static EnvironmentSettings settings;
-    return settings;
-}
 
 void encodeEnvironment(const EnvironmentSettings& s, uint8_t (&record)[kEnvironmentRecordLength]) {
     std::memset(record, 0, sizeof record);
@@ -145,7 +138,7 @@ int readEnvironmentFile() {
 
     loaded.settingsChanged = 0;
     environment() = loaded;
-    screenState.snowCheck = static_cast<uint16_t>(loaded.snowWait);
+    applySnowWait();
     return 0;
 }
 
@@ -177,11 +170,4 @@ int saveEnvironment() {
         return 2;
     }
     return 0;
-}
-
-void toggleSnowWait() {
-    EnvironmentSettings& s = environment();
-    s.snowWait = s.snowWait != 0 ? 0 : 1;
-    screenState.snowCheck = static_cast<uint16_t>(s.snowWait);
-    s.settingsChanged = 1;
 }

@@ -1,19 +1,14 @@
-// The player-table operations other parts of the program call: adding a
-// player named by an update record, releasing a fantasy team's players,
-// and finding a free player number.
+// The player-table operations several screens call: making a player a free
+// agent, releasing a fantasy team's players, and finding a free player
+// number.
 #pragma once
 #include <cstdint>
 
-#include "update/update_record.h"
+#include "store/table_records.h"
 
-// Build a full player record from the work record's Name, Id, Ml_league,
-// Ml_team, Ml_pos and Elig_pos with the new-player defaults (Fl_team and
-// Fl_pos "-1", Status "0", Salary "000000", Fa_year this year's two
-// digits, Lt_contract "0", every period kEmptyPeriodStats), run the farm
-// call-up check for him, show "  Adding: <name>" on row 3 of the progress
-// window and add the record to the player table. 0, or -1 when the add
-// failed (an Id already in the table, say). The progress window stays up.
-int insertNewPlayer(const UpdateRecord& work);
+// Make the player a free agent: Fl_team and Fl_pos "-1", Status "0",
+// Salary "000000", Fa_year this year's two digits, Lt_contract "0".
+void setFreeAgent(PlayerRecord& player);
 
 // Release every player of fantasy team `team` (0-99): Fl_team and Fl_pos
 // "-1", Status "0", Salary "000000", Fa_year this year, Lt_contract "0";

@@ -1,16 +1,11 @@
-// Adding, releasing and numbering players.
-#include "update/player_maintenance.h"
+// Releasing and numbering players.
+#include "store/player_maintenance.h"
 
-#include "shell/dates.h"
+#include "store/dates.h"
 #include "store/tables.h"
 #include "ui/text.h"
-#include "update/farm_call_up.h"
-#include "update/update_windows.h"
 
 namespace {
-
-const char* const kAddingLabel = "  Adding";
-constexpr int kAddingRow = 3;
 
 // The two-digit year of today's date.
 void thisYear(char (&year)[3]) {
@@ -21,6 +16,8 @@ void thisYear(char (&year)[3]) {
     year[2] = 0;
 }
 
+}  // namespace
+
 // The fields a player gets when he joins no fantasy team or leaves one.
 void setFreeAgent(PlayerRecord& player) {
     copyText(player.Fl_team, "-1");
@@ -29,29 +26,6 @@ void setFreeAgent(PlayerRecord& player) {
     copyText(player.Salary, "000000");
     thisYear(player.Fa_year);
     copyText(player.Lt_contract, "0");
-}
-
-}  // namespace
-
-int insertNewPlayer(const UpdateRecord& work) {
-    PlayerRecord player{};
-    copyText(player.Name, work.Name);
-    copyText(player.Id, work.Id);
-    copyText(player.Ml_league, work.Ml_league);
-    copyText(player.Ml_team, work.Ml_team);
-    copyText(player.Ml_pos, work.Ml_pos);
-    copyText(player.Elig_pos, work.Elig_pos);
-    setFreeAgent(player);
-    for (auto& period : player.Period) copyText(period, kEmptyPeriodStats);
-
-    FarmRecord query{};
-    copyText(query.Lname, player.Name);
-    copyText(query.Ml_team, player.Ml_team);
-    copyText(query.Ml_pos, player.Ml_pos);
-    farmCallUpCheck(query);
-
-    showUpdateLine(kAddingLabel, player.Name, kAddingRow);
-    return playerRecord(player, tables().player.id, RECORD_ADD);
 }
 
 int releaseTeamPlayers(int team) {

@@ -1,5 +1,5 @@
 // The standard windows, the attribute table, fatalCode and the title.
-#include "shell/standard_windows.h"
+#include "ui/standard_windows.h"
 
 #include <algorithm>
 

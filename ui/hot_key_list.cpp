@@ -1,7 +1,7 @@
 // The hot-key list, shown when a menu gets a key it does not know.
 #include "platform/keyboard.h"
-#include "shell/menu.h"
-#include "shell/standard_windows.h"
+#include "ui/menu.h"
+#include "ui/standard_windows.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // The file viewer. It works on file byte offsets: every line of the file is
 // lineLength characters plus CR LF, so moving one line is moving lineLength
 // + 2 bytes, whatever the text mode reads make of the line ends.
-#include "shell/file_viewer.h"
+#include "ui/file_viewer.h"
 
 #include <cstring>
 
 #include "platform/dosfs.h"
-#include "shell/alert_text.h"
-#include "shell/help.h"
-#include "shell/menu.h"
-#include "shell/standard_windows.h"
 #include "ui/alert.h"
+#include "ui/alert_text.h"
+#include "ui/global_keys.h"
+#include "ui/menu.h"
+#include "ui/standard_windows.h"
 #include "ui/text.h"
 #include "ui/window.h"
 
@@ -131,7 +131,7 @@ void viewFile(const char* path, long from, long to, int lineLength, int helpTopi
         const int k = waitKey();
         if (k == key::Esc || fatalCode() == kFatalAbort) break;
         if (k == key::F1 || k == key::AltH) {
-            if (helpTopic >= 0) showHelp(helpTopic);
+            if (helpTopic >= 0) showHelpTopic(helpTopic);
         } else if ((k == key::Up || k == key::PgUp) && scrolling && top - stride >= from) {
             if (!file.seek(top - stride) || !readLine(file, line, static_cast<int>(stride))) {
                 continue;

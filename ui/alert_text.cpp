@@ -1,5 +1,5 @@
 // Outside text made safe for an alert string.
-#include "shell/alert_text.h"
+#include "ui/alert_text.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 // The caller draws the window and its item texts; runMenu moves a highlight
 // bar over the items, reads the keyboard and the mouse, offers the global
 // keys (F1/Alt-H help, F2/Alt-C calendar, F3/Alt-N notepad, F9/Alt-E the
-// environment dialog, Alt-V the snow-wait switch; see shell/global_keys.h)
+// environment dialog, Alt-V the snow-wait switch; see ui/global_keys.h)
 // and returns the chosen item. All waits block until input or the next
 // deadline; nothing spins.
 #pragma once

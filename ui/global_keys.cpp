@@ -1,5 +1,5 @@
 // The table of global-key hooks.
-#include "shell/global_keys.h"
+#include "ui/global_keys.h"
 
 namespace {
 
@@ -9,6 +9,10 @@ bool refused = false;
 }  // namespace
 
 GlobalKeyHooks& globalKeyHooks() { return hooks; }
+
+void showHelpTopic(int topic) {
+    if (hooks.showHelp != nullptr) hooks.showHelp(topic);
+}
 
 void setDatabaseKeysRefused(bool value) { refused = value; }
 bool databaseKeysRefused() { return refused; }

@@ -2,7 +2,7 @@
 // compiled once it has at least one stats record, and the last compiled
 // period is the current period of the whole system.
 #pragma once
-#include "shell/dates.h"
+#include "store/dates.h"
 
 // The last stats record in "Period" order: mark gets its period index and
 // date. Without any stats record the index is -1 and the date is today one

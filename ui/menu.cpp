@@ -1,13 +1,13 @@
 // The menu driver and the key wait.
-#include "shell/menu.h"
+#include "ui/menu.h"
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/video.h"
-#include "shell/environment.h"
-#include "shell/global_keys.h"
-#include "shell/standard_windows.h"
+#include "ui/environment_settings.h"
+#include "ui/global_keys.h"
+#include "ui/standard_windows.h"
 
 namespace {
 

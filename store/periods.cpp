@@ -1,5 +1,5 @@
 // Look-ups of the compiled periods in the stats table.
-#include "fantasy/periods.h"
+#include "store/periods.h"
 
 #include "store/tables.h"
 #include "ui/text.h"

@@ -1,9 +1,9 @@
 // The critical-error handler.
-#include "shell/critical_error.h"
+#include "ui/critical_error.h"
 
-#include "shell/global_keys.h"
-#include "shell/standard_windows.h"
 #include "ui/alert.h"
+#include "ui/global_keys.h"
+#include "ui/standard_windows.h"
 #include "ui/text.h"
 #include "ui/window.h"
 

@@ -1,9 +1,9 @@
 // The subsystem menu loop.
-#include "shell/action_menu.h"
+#include "ui/action_menu.h"
 
 #include "platform/mouse.h"
-#include "shell/menu.h"
-#include "shell/standard_windows.h"
+#include "ui/menu.h"
+#include "ui/standard_windows.h"
 #include "ui/window.h"
 
 int16_t runActionMenu(const ActionMenu& menu) {

@@ -1,5 +1,5 @@
 // Date arithmetic on MMDDYY texts.
-#include "shell/dates.h"
+#include "store/dates.h"
 
 #include <cstring>
 

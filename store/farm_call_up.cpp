@@ -1,10 +1,10 @@
 // The farm call-up check.
-#include "update/farm_call_up.h"
+#include "store/farm_call_up.h"
 
-#include "shell/alert_text.h"
 #include "store/league_files.h"
+#include "store/season_display.h"
 #include "store/tables.h"
-#include "ui/alert.h"
+#include "ui/alert_text.h"
 #include "ui/text.h"
 
 namespace {
@@ -47,6 +47,6 @@ int farmCallUpCheck(const FarmRecord& query) {
     appendText(text, "|");
     appendText(text, safeTeam);
     appendText(text, "|is called up to the Majors!|Deleting him from the Farm DB][Ok]");
-    alert(-1, text);
+    displayAlert(-1, text);
     return 0;
 }
