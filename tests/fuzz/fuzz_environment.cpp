@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "store/environment.h"
+#include "shell/environment_screens.h"
 #include "tests/fuzz/fuzz_program.h"
 #include "tests/fuzz/fuzz_scratch.h"
 
