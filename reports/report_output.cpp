@@ -180,6 +180,9 @@ void finishReport(const char* shortName, bool failed) {
     reportFileName(tmp, shortName, ".tmp");
     if (state.cancelled) {
         state.cancelled = false;
+    } else if (fatalCode() == kFatalAbort) {
+        // Abort application: every box would answer its first button, and
+        // the report must not go to the printer on its own.
     } else if (failed) {
         alert(kReportsHelpTopic, "[Error making up report!][Sorry]");
     } else {

@@ -33,7 +33,7 @@ bool openReportFile(platform::TextFile& file, const char* shortName);
 void discardReport(const char* shortName);
 
 // The output step: nothing when the report was cancelled (the flag is
-// cleared); when `failed`, "[Error making up report!][Sorry]"; else
+// cleared) or a critical error was answered Abort; when `failed`, "[Error making up report!][Sorry]"; else
 // "[Display to...][Printer|Screen|Disk]" and that route (Esc chooses
 // nothing); a Disk route that fails says "[Can't write report to
 // 'NAME.rpt'!][Sorry]". NAME.tmp is deleted in every case.

@@ -240,6 +240,16 @@ TEST_F(ReportOutputTest, NoPrinterACancelledAndAFailedReport) {
     EXPECT_EQ(headless::pending(), 0u);
     EXPECT_FALSE(headless::exhausted());
 
+    // After Abort application nothing is asked and nothing printed.
+    printerScript("touch \"$(dirname \"$0\")/printed\"\n");
+    writeTmp("summary", line76("x") + "\n");
+    setFatalCode(kFatalAbort);
+    finishReport("summary", false);
+    setFatalCode(kFatalNone);
+    EXPECT_FALSE(home_.exists("printed"));
+    EXPECT_FALSE(home_.exists("summary.tmp"));
+    EXPECT_EQ(headless::pending(), 0u);
+
     writeTmp("summary", line76("x") + "\n");
     capture(&failed);
     headless::key(Enter);
