@@ -104,8 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PeriodMark mark;
     mark.index = 3;
     copyText(mark.date, "040694");
-    int refused = 0;
-    applyUpdateFile(kUpdatePath, mark, &refused);
+    UpdateFileReport report;
+    applyUpdateFile(kUpdatePath, mark, &report);
 
     const std::string problems = db::Table::check(tables().player.table);
     if (!problems.empty()) {
