@@ -159,6 +159,21 @@ TEST_F(ListReportsTest, TeamRosters) {
     expectGolden("rost", "rost.txt");
 }
 
+TEST_F(ListReportsTest, ProfessionalRostersShowPositionsAndStatusWithoutCounts) {
+    keys({Down, Enter, Enter});  // Professional League; List ALL teams
+    toDisk();
+    rosterReport();
+    const std::string text = reportText("rost.rpt");
+    const std::string cubs = "ABLE, ADAM                 SS  10    Active\n"
+                             "BAKER, BEN                 P    5    Reserved\n"
+                             "EVANS, ED                  OF   0    Free Agent\n";
+    EXPECT_NE(text.find(cubs), std::string::npos) << text;
+    EXPECT_NE(text.find("DUNN, DAVE                 Rp   0    Free Agent\n"), std::string::npos);
+    EXPECT_NE(text.find(std::string(16, ' ') + "Player                     P  Salary Status\n"),
+              std::string::npos);
+    EXPECT_EQ(text.find("Total Players:"), std::string::npos);
+}
+
 TEST_F(ListReportsTest, OwnersReport) {
     toDisk();
     ownersReport();
