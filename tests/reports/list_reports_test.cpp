@@ -343,7 +343,10 @@ TEST_F(ListReportsTest, AReportWhoseFileCannotBeWrittenIsAnError) {
 }
 
 TEST_F(ListReportsTest, PrinterRunsTheCommandWithTheReportAsItsLastArgument) {
+    // The command reads its file only after a while: the program must wait
+    // for it before the copy goes.
     printerScript("printf '%s\\n' \"$#\" \"$@\" > \"$(dirname \"$0\")/args\"\n"
+                  "sleep 0.2\n"
                   "cat \"$3\" > \"$(dirname \"$0\")/printed\"\n"
                   "echo 'request id is lp-1'\n");
     setenv("QUILLOR_PRINTER", ((home_ / "print.sh").string() + " -o raw").c_str(), 1);
