@@ -17,6 +17,8 @@ namespace {
 
 struct ReportsState {
     bool cancelled = false;
+    std::string capturePath;            // set: finishReport writes here
+    CapturedReport* outcome = nullptr;  // and says so here
 };
 ReportsState state;
 
@@ -175,10 +177,38 @@ void discardReport(const char* shortName) {
     platform::dosDelete(tmp);
 }
 
+void setReportCapture(const char* dosPath, CapturedReport* outcome) {
+    state.capturePath = dosPath != nullptr ? dosPath : "";
+    state.outcome = dosPath != nullptr ? outcome : nullptr;
+}
+
+namespace {
+
+// finishReport for a captured report.
+CapturedReport captureReport(const char* tmp, bool failed) {
+    if (state.cancelled) {
+        state.cancelled = false;
+        return CapturedReport::Cancelled;
+    }
+    if (failed) return CapturedReport::Failed;
+    const int in = platform::dosOpen(tmp, platform::kOpenRead);
+    if (in < 0) return CapturedReport::WriteFailed;
+    const int out = platform::dosCreate(state.capturePath.c_str());
+    if (out < 0) {
+        platform::dosClose(in);
+        return CapturedReport::WriteFailed;
+    }
+    return copyReport(in, out) == 0 ? CapturedReport::Written : CapturedReport::WriteFailed;
+}
+
+}  // namespace
+
 void finishReport(const char* shortName, bool failed) {
     char tmp[kNameSize];
     reportFileName(tmp, shortName, ".tmp");
-    if (state.cancelled) {
+    if (state.outcome != nullptr) {
+        *state.outcome = captureReport(tmp, failed);
+    } else if (state.cancelled) {
         state.cancelled = false;
     } else if (fatalCode() == kFatalAbort) {
         // Abort application: every box would answer its first button, and

@@ -55,3 +55,10 @@ void printReport(const char* shortName);
 // when NAME.rpt cannot be created or written: a .rpt this call created is
 // deleted and a previous report it renamed to .bak gets its name back.
 int writeReportFile(const char* shortName, bool announce);
+
+// A report made without the screen (a command verb): while a capture is
+// set, finishReport asks nothing and writes the report as the Disk route
+// writes NAME.rpt, byte for byte, into the file at `dosPath` (created or
+// replaced), then tells in *outcome what became of it.
+enum class CapturedReport { None, Written, Failed, Cancelled, WriteFailed };
+void setReportCapture(const char* dosPath, CapturedReport* outcome);  // null: ask again

@@ -9,11 +9,18 @@
 #include "ui/standard_windows.h"
 #include "ui/window.h"
 
+namespace {
+int periodsAnswer = -1;
+}  // namespace
+
+void setPeriodsToListAnswer(int first) { periodsAnswer = first; }
+
 int askPeriodsToList() {
     PeriodMark mark;
     lastCompiledPeriod(mark);
     const int last = mark.index;
     if (last <= 0) return 0;
+    if (periodsAnswer >= 0) return periodsAnswer < last ? periodsAnswer : last;
     if (last > 2) {
         switch (alert(kReportsHelpTopic, "[Periods to list:][Current|All|Last Three]")) {
             case 1: return 0;

@@ -8,6 +8,10 @@
 // with L 0 or none, 0 without asking.
 int askPeriodsToList();
 
+// A report made without the screen answers the question beforehand: the
+// first period index to list (clamped to 0..L), or -1 to ask again.
+void setPeriodsToListAnswer(int first);
+
 // The progress window (formWindow). With `reopen` the window is closed and
 // opened again 5 rows high at row 9 with `title` in its top border, else
 // only cleared; then the label is centred on row 1, in mode 2 followed by a

@@ -3,6 +3,7 @@
 #include "shell/command_verbs.h"
 
 #include "shell/import_verb.h"
+#include "shell/report_verb.h"
 #include "shell/update_verb.h"
 
 namespace {
@@ -12,6 +13,9 @@ const CommandVerb kVerbs[] = {
      "turn a week of player lines (CSV) into the period's update file", runImportVerb},
     {"update", "[--home DIR] [--dry-run]",
      "apply and compile the new update files, as the automatic update does", runUpdateVerb},
+    {"report", "NAME [--period MMDDYY] [--format text|csv|html] [--output FILE] [--home DIR]",
+     "write a report of the reports menu (standing, summary, stats, trans, fa, rost, owner)",
+     runReportVerb},
 };
 
 }  // namespace

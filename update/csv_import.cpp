@@ -13,7 +13,7 @@
 #include "ui/environment_settings.h"
 #include "ui/fields.h"
 #include "ui/text.h"
-#include "update/csv_rows.h"
+#include "ui/csv_rows.h"
 #include "update/eligibility.h"
 #include "update/retrosheet_clubs.h"
 #include "update/update_record_check.h"

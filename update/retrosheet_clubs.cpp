@@ -4,7 +4,7 @@
 #include <sstream>
 #include <strings.h>
 
-#include "update/csv_rows.h"
+#include "ui/csv_rows.h"
 
 extern const char* const kRetrosheetClubsCsv;  // data/retrosheet_clubs.csv
 

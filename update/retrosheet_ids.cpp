@@ -7,7 +7,7 @@
 
 #include "platform/dosfs.h"
 #include "ui/environment_settings.h"
-#include "update/csv_rows.h"
+#include "ui/csv_rows.h"
 
 const char* const kRetrosheetIdsFileName = "retroids.csv";
 

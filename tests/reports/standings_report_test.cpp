@@ -3,7 +3,9 @@
 // to disk through the output step; the shown figures; the checks' alerts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,12 +16,14 @@
 #include "reports/standings_figures.h"
 #include "reports/standings_report.h"
 #include "reports/summary_report.h"
+#include "shell/report_verb.h"
 #include "store/league_files.h"
 #include "store/player_list.h"
 #include "store/tables.h"
 #include "tests/support/league_data.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_home.h"
+#include "tests/support/verb_run.h"
 #include "ui/text.h"
 
 namespace {
@@ -370,3 +374,106 @@ TEST_F(StandingsReportTest, ChecksTellWhatIsMissingAndWriteNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+test_support::VerbRun reportVerb(const std::vector<std::string>& arguments) {
+    return test_support::runVerbFunction(runReportVerb, arguments);
+}
+
+std::vector<std::string> csvRow(const std::string& line) {
+    std::vector<std::string> fields;
+    std::stringstream in(line);
+    for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+    return fields;
+}
+
+}  // namespace
+
+// The report verb makes its reports with the generators' own code; the
+// clock of the headless console stands still, so the headings agree.
+TEST_F(StandingsReportTest, TheReportVerbWritesTheDiskRoutesTextAndTheStandingsAsCsvAndHtml) {
+    ASSERT_NO_FATAL_FAILURE(compile(0, "040394"));
+    ASSERT_NO_FATAL_FAILURE(compile(1, "041094"));
+    fs::create_directory(home_.path() / "update");
+    fs::copy_file(QUILLOR_MLTEAMS_DB, home_.path() / "mlteams.db");
+    headless::key(Down);  // "Periods to list": All
+    headless::key(Enter);
+    headless::key(Enter);  // all teams
+    toDisk();
+    standingsReport();
+    const std::string disk = home_.read("standing.rpt");
+    ASSERT_FALSE(disk.empty());
+    toDisk();
+    statisticsSummary();
+    const std::string summaryDisk = home_.read("summary.rpt");
+
+    // The expected standings, read from the stats table before the verbs
+    // close it.
+    struct Stored {
+        std::string v, pos, points;
+    };
+    std::map<std::string, Stored> stored;  // "period team cat"
+    for (int p : {0, 1})
+        for (int t : {0, 1, 2})
+            for (int k : {CAT_HITS, CAT_BATTING_AVERAGE, CAT_EARNED_RUN_AVERAGE}) {
+                StatsRecord r{};
+                ASSERT_TRUE(findTeamStats(t, p, k, r));
+                stored[std::to_string(p) + " " + std::to_string(t) + " " + std::to_string(k)] = {
+                    r.v, r.Pos, r.Points};
+            }
+    closePlayerList();
+    closeTables();
+
+    test_support::VerbRun run = reportVerb({"standings", "--period", "040394"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, disk);
+    run = reportVerb({"summary", "--output", (home_.path() / "s.txt").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(home_.read("s.txt"), summaryDisk);
+
+    run = reportVerb({"standing", "--period", "040394", "--format", "csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::stringstream lines(run.out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "Period,Date,Team,Name,Hits value,Hits rank,Hits points,Batting-Avg value,"
+                    "Batting-Avg rank,Batting-Avg points,ERA value,ERA rank,ERA points,"
+                    "Total points,Total rank");
+    int rows = 0;
+    while (std::getline(lines, line)) {
+        const std::vector<std::string> f = csvRow(line);
+        ASSERT_EQ(f.size(), 15u) << line;
+        const int period = std::stoi(f[0]) - 1, team = std::stoi(f[2]);
+        int column = 4;
+        double total = 0;
+        for (int k : {CAT_HITS, CAT_BATTING_AVERAGE, CAT_EARNED_RUN_AVERAGE}) {
+            const Stored& s = stored[std::to_string(period) + " " + std::to_string(team) + " " +
+                                     std::to_string(k)];
+            EXPECT_DOUBLE_EQ(std::stod(f[column]), std::stod(s.v)) << line;
+            EXPECT_EQ(std::stoi(f[column + 1]), std::stoi(s.pos)) << line;
+            EXPECT_DOUBLE_EQ(std::stod(f[column + 2]), std::stod(s.points)) << line;
+            total += std::stod(s.points);
+            column += 3;
+        }
+        EXPECT_DOUBLE_EQ(std::stod(f[13]), total) << line;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 6);  // three live teams, two periods
+
+    run = reportVerb({"standing", "--period", "040394", "--format", "html"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::size_t tables = 0;
+    for (std::size_t at = 0; (at = run.out.find("<table>", at)) != std::string::npos; ++at) ++tables;
+    EXPECT_EQ(tables, 3u);  // one per live team
+    EXPECT_NE(run.out.find("<caption>Cubs</caption>"), std::string::npos);
+    EXPECT_EQ(run.out.find("<script"), std::string::npos);
+    EXPECT_EQ(run.out.find("http"), std::string::npos);
+    run = reportVerb({"summary", "--format", "html"});
+    EXPECT_NE(run.out.find("<caption>Period 2, 04/10/94</caption>"), std::string::npos) << run.out;
+
+    EXPECT_EQ(reportVerb({"standing", "--period", "010101"}).status, 2);
+    EXPECT_EQ(reportVerb({"rost", "--format", "csv"}).status, 2);
+    EXPECT_EQ(reportVerb({"nothing"}).status, 2);
+    EXPECT_EQ(reportVerb({"standing", "--format", "pdf"}).status, 2);
+}

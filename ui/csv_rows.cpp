@@ -1,5 +1,5 @@
 // Comma-separated rows.
-#include "update/csv_rows.h"
+#include "ui/csv_rows.h"
 
 #include <fstream>
 
