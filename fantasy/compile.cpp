@@ -425,7 +425,7 @@ int recompileFrom(int k) {
     longToText(5 * (last.index - k + 1), number);
     appendText(question, number);
     appendText(question, " Minutes!][Continue|Abort]");
-    if (displayAlert(-1, question) == 1) return 1;
+    if (displayAlert(kNoHelpMessage, question) == ALERT_SECOND) return 1;
 
     // Every removed period keeps its date, so the update files it came
     // from are still recognised as compiled.

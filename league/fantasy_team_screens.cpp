@@ -292,8 +292,8 @@ bool destroyTeams(bool ask) {
         }
         // Only the second button goes on; a box that could not be shown
         // counts as the first.
-        if (alert(kTeamHelpTopic, kCaution) != 1) return false;
-        if (alert(kTeamHelpTopic, kAreYouSure) != 1) return false;
+        if (alert(kTeamHelpTopic, kCaution) != ALERT_SECOND) return false;
+        if (alert(kTeamHelpTopic, kAreYouSure) != ALERT_SECOND) return false;
     }
     return db::RecordFile::removeFile(path) == 0 && probePath(path) != PATH_FILE;
 }

@@ -435,8 +435,8 @@ void destroyLeague(bool ask) {
         }
         // Only the second button goes on; Esc, and a box that could not be
         // shown, count as the first.
-        if (alert(kLeagueHelpTopic, kCaution) != 1) return;
-        if (alert(kLeagueHelpTopic, kAreYouSure) != 1) return;
+        if (alert(kLeagueHelpTopic, kCaution) != ALERT_SECOND) return;
+        if (alert(kLeagueHelpTopic, kAreYouSure) != ALERT_SECOND) return;
     }
     db::RecordFile::removeFile(path);
 }

@@ -82,7 +82,7 @@ void twoDigits(int number, char (&slot)[3]) {
 
 int playerLookup(PlayerRecord& record, int helpTopic, int mode) {
     Window* w = standardWindow(formWindow);
-    if (w == nullptr) return -1;
+    if (w == nullptr) return LOOKUP_ABANDONED;
     windowClose(w);
     prepareWindow(formWindow, (25 - 7) / 2 - 1, 7, kTitle);
     LookupBox box{w, windowAttribute(formWindow), 0};
@@ -163,14 +163,14 @@ int playerLookup(PlayerRecord& record, int helpTopic, int mode) {
     windowClose(w);
     switch (outcome) {
     case Outcome::Escape:
-        return 0;
+        return LOOKUP_LEFT;
     case Outcome::Abandon:
-        return -1;
+        return LOOKUP_ABANDONED;
     case Outcome::Failure:
-        alert(-1, kFailureAlert);
-        return -1;
+        alert(kNoHelpMessage, kFailureAlert);
+        return LOOKUP_ABANDONED;
     default:
-        return 1;
+        return LOOKUP_CHOSEN;
     }
 }
 

@@ -13,10 +13,14 @@ constexpr int LOOKUP_PRO_STATUS_0 = 2;     // the same, players whose Status beg
 // In LOOKUP_FANTASY the caller has put the fantasy team's name into Name
 // (at most 18 characters are read) and its two-digit number into Ml_team.
 // The box fills Ml_league, Ml_team, Id, Name and Ml_pos as they are picked.
-// Returns 1 a player was chosen, 0 the user left with Esc (what was picked
-// so far stays in the record), -1 Alt-X, or no player could be listed
-// (after the alert "[Bad return from Pick Window!|Are players assigned to
-// teams?][Sorry]"). helpTopic is given to the pick lists and to F1.
+// Returns LOOKUP_CHOSEN a player was chosen, LOOKUP_LEFT the user left
+// with Esc (what was picked so far stays in the record), LOOKUP_ABANDONED
+// Alt-X, or no player could be listed (after the alert "[Bad return from
+// Pick Window!|Are players assigned to teams?][Sorry]"). helpTopic is given
+// to the pick lists and to F1.
+constexpr int LOOKUP_CHOSEN = 1;
+constexpr int LOOKUP_LEFT = 0;
+constexpr int LOOKUP_ABANDONED = -1;
 int playerLookup(PlayerRecord& record, int helpTopic, int mode);
 
 // A six-character MMDDYY text over a "__/__/__" mask at the window's output

@@ -47,7 +47,7 @@ int positionList(FreeAgentRun& run, int p) {
     char position[12];
     twoDigitText(p, position);
     const char* keys[] = {"0", position, nullptr};
-    if (db::Table::seek(players.table, players.status, keys) != 2) return 0;
+    if (db::Table::seek(players.table, players.status, keys) != db::result::Found) return 0;
     const bool pitcher = p == POS_PITCHER || p == POS_RELIEF_PITCHER;
     platform::TextFile& file = *run.file;
     int listed = 0;
@@ -68,8 +68,8 @@ int positionList(FreeAgentRun& run, int p) {
         run.write(writeReportLine(file, header));
         run.write(writeYearToDate(file, player, nullptr, false, kNoTeamFilter));
         ++listed;
-    } while (db::Table::next(players.table, players.status) == 1 &&
-             db::Table::matches(players.table, players.status, keys) == 1);
+    } while (db::Table::next(players.table, players.status) == db::result::Ok &&
+             db::Table::matches(players.table, players.status, keys) == db::result::Ok);
     if (listed > 0) run.write(writeReportRule(file));
     run.listed += listed;
     return listed;
@@ -93,7 +93,7 @@ void freeAgentReport() {
         return;
     }
 
-    if (alert(kReportsHelpTopic, "[List ALL positions?][Yes|No]") != 1) {
+    if (alert(kReportsHelpTopic, "[List ALL positions?][Yes|No]") != ALERT_SECOND) {
         for (int p = 0; p < kFantasyPositionCount && !reportAborted(); ++p) {
             progress.show("Working on:", fantasyPositionNames[p]);
             positionList(run, p);
@@ -110,7 +110,7 @@ void freeAgentReport() {
             if (positionList(run, p) == 0)
                 alert(kReportsHelpTopic, "[No Free Agents at this position!][Ok]");
             if (run.failed || reportAborted() ||
-                alert(kReportsHelpTopic, "[List another position?][No|Yes]") != 1)
+                alert(kReportsHelpTopic, "[List another position?][No|Yes]") != ALERT_SECOND)
                 break;
         }
     }

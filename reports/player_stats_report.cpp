@@ -235,7 +235,7 @@ void chosenPlayers(StatsRun& run, int team, const char* subtitle) {
             copyText(pick.Ml_team, key);
         }
         run.progress.forget();  // the lookup box takes the window
-        if (playerLookup(pick, kReportsHelpTopic, mode) != 1) break;
+        if (playerLookup(pick, kReportsHelpTopic, mode) != LOOKUP_CHOSEN) break;
         char name[20];
         trimmedCopy(name, pick.Name);
         run.progress.show("Working on:", name);
@@ -248,7 +248,7 @@ void chosenPlayers(StatsRun& run, int team, const char* subtitle) {
             headed = true;
             playerBlock(run, player, nullptr, run.professional ? kNoTeamFilter : team);
         }
-        if (run.failed || alert(kReportsHelpTopic, "[List another player?][No|Yes]") != 1) break;
+        if (run.failed || alert(kReportsHelpTopic, "[List another player?][No|Yes]") != ALERT_SECOND) break;
     }
 }
 
@@ -263,7 +263,7 @@ void playerStatisticsReport() {
     StatsRun run;
     if (liveFantasyTeamCount() > 0)
         run.professional =
-            alert(kReportsHelpTopic, "[League to list:][Fantasy League|Professional League]") == 1;
+            alert(kReportsHelpTopic, "[League to list:][Fantasy League|Professional League]") == ALERT_SECOND;
 
     char subtitle[24] = {};
     int team = -1;
@@ -271,7 +271,7 @@ void playerStatisticsReport() {
     if (run.professional) {
         run.progress.show("Pick a team:");
         team = pickProTeam(subtitle, kReportsHelpTopic, "2");
-    } else if (alert(kReportsHelpTopic, "[List ALL Fantasy Teams?][Yes|No]") == 1) {
+    } else if (alert(kReportsHelpTopic, "[List ALL Fantasy Teams?][Yes|No]") == ALERT_SECOND) {
         team = pickFantasyTeam(subtitle, kReportsHelpTopic);
     } else {
         everyTeam = true;
@@ -289,7 +289,7 @@ void playerStatisticsReport() {
     }
     run.file = &file;
     const bool allPlayers =
-        everyTeam || alert(kReportsHelpTopic, "[List ALL players?][Yes|No]") != 1;
+        everyTeam || alert(kReportsHelpTopic, "[List ALL players?][Yes|No]") != ALERT_SECOND;
     run.first = askPeriodsToList();
 
     if (everyTeam) {

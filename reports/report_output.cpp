@@ -144,7 +144,7 @@ void printReport(const char* shortName) {
         return;
     }
     while (printerStatusOk() == 0) {
-        if (alert(kReportsHelpTopic, "[Please turn on and set up your printer!][Ready|Exit]") != 0)
+        if (alert(kReportsHelpTopic, "[Please turn on and set up your printer!][Ready|Exit]") != ALERT_FIRST)
             return;
     }
     char tmp[kNameSize], copy[kNameSize];

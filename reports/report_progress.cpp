@@ -28,7 +28,7 @@ int askPeriodsToList() {
             default: return last;
         }
     }
-    return alert(kReportsHelpTopic, "[Periods to list:][Current|All]") == 1 ? 0 : last;
+    return alert(kReportsHelpTopic, "[Periods to list:][Current|All]") == ALERT_SECOND ? 0 : last;
 }
 
 void showReportProgress(int mode, const char* title, const char* label, const char* text,

@@ -148,8 +148,9 @@ bool loadRosterTeam(RosterRun& run, int& number, char (&name)[24]) {
 void rosterReport() {
     RosterRun run;
     if (liveFantasyTeamCount() > 0)
-        run.fantasy =
-            alert(kReportsHelpTopic, "[What type of Team to list?][Fantasy League|Professional League]") != 1;
+        run.fantasy = alert(kReportsHelpTopic,
+                            "[What type of Team to list?][Fantasy League|Professional League]") !=
+                      ALERT_SECOND;
     int16_t proTeams = 0;
     if (!run.fantasy && (recordCount(kProTeamFileName, proTeams) != 0 || proTeams <= 0)) {
         alert(kReportsHelpTopic, "[Can't find Pro teams file!|Can't do roster report.][Sorry]");
@@ -159,7 +160,7 @@ void rosterReport() {
     if (!openReportFile(file, kShortName)) return;
     run.file = &file;
 
-    if (alert(kReportsHelpTopic, "[List ALL teams?][Yes|No]") == 1) {
+    if (alert(kReportsHelpTopic, "[List ALL teams?][Yes|No]") == ALERT_SECOND) {
         run.progress.show("Pick the team to list:");
         char name[24] = {};
         const int team = run.fantasy ? pickFantasyTeam(name, kReportsHelpTopic)

@@ -154,7 +154,7 @@ void standingsReport() {
     run.last = last.index;
 
     bool failed = false;
-    if (alert(kReportsHelpTopic, "[List ALL Fantasy Teams?][Yes|No]") == 0) {
+    if (alert(kReportsHelpTopic, "[List ALL Fantasy Teams?][Yes|No]") == ALERT_FIRST) {
         for (int t = 0; t < teamCount && !failed; ++t) {
             if (fatalCode() == kFatalAbort) {
                 failed = true;
@@ -180,7 +180,7 @@ void standingsReport() {
                 break;
             }
             failed = !teamSection(run, team);
-            if (failed || alert(kReportsHelpTopic, "[List another team?][No|Yes]") != 1) break;
+            if (failed || alert(kReportsHelpTopic, "[List another team?][No|Yes]") != ALERT_SECOND) break;
         }
     }
     if (!file.close()) failed = true;

@@ -166,7 +166,7 @@ void transactionReport() {
     TransactionRun run;
     run.file = &file;
 
-    if (alert(kReportsHelpTopic, "[List ALL Fantasy Teams?][Yes|No]") == 1) {
+    if (alert(kReportsHelpTopic, "[List ALL Fantasy Teams?][Yes|No]") == ALERT_SECOND) {
         run.progress.show("Pick a Fantasy Team:");
         char name[24] = {};
         const int team = pickFantasyTeam(name, kReportsHelpTopic);

@@ -29,7 +29,7 @@ set(may_shell shell league update trans reports ${below_screens})
 
 # The toolkit headers the data layers may include: none of them draws.
 set(data_layers store fantasy)
-set(drawless_ui ui/text.h ui/alert_text.h ui/environment_settings.h ui/fatal_code.h)
+set(drawless_ui ui/text.h ui/alert_text.h ui/alert_codes.h ui/environment_settings.h ui/fatal_code.h)
 
 set(breaches "")
 foreach(layer IN LISTS layers)

@@ -32,7 +32,7 @@ bool isExit(const char* line) {
 
 void dosShell(int left, int top, int right, int bottom) {
     if (!platform::commandInterpreterAvailable()) {
-        alert(-1, "[Your computer does NOT support|the DOS interface!][Sorry]");
+        alert(kNoHelpMessage, "[Your computer does NOT support|the DOS interface!][Sorry]");
         return;
     }
     const bool pointerShown = screenState.mouseState == 1;

@@ -202,8 +202,8 @@ int changeEnvironment() {
     windowAttribute(which) = kScreenAttribute;
     s.shadowChar = kScreenShadowChar;
     s.shadowAttribute = kScreenShadowAttribute;
-    if (alert(kHardwareHelp, kAskHardware) == 1) hardwareScreen();
-    if (fatalCode() == kFatalNone && alert(kHardwareHelp, kAskPath) == 1) updatePathScreen();
+    if (alert(kHardwareHelp, kAskHardware) == ALERT_SECOND) hardwareScreen();
+    if (fatalCode() == kFatalNone && alert(kHardwareHelp, kAskPath) == ALERT_SECOND) updatePathScreen();
     windowAttribute(which) = oldAttribute;
     s.shadowChar = oldShadowChar;
     s.shadowAttribute = oldShadowAttribute;

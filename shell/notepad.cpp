@@ -268,7 +268,7 @@ void showReminders() {
         if (!whole || std::strcmp(fields[kFlagField], "1") == 0) break;
 
         const bool altX = showMemo(window, fields);
-        if (alert(kHelpTopic, kRemindAgainQuestion) == 1) {
+        if (alert(kHelpTopic, kRemindAgainQuestion) == ALERT_SECOND) {
             at = db::Table::next(table, index);
         } else {
             // The same fields with the flag "1": the memo leaves the

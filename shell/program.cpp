@@ -136,13 +136,13 @@ void showRemindersAtStartUp() { notepad(true); }
 // set and the user told.
 int claimHome() {
     if (setEnvironmentDefaults() != 0 || !hostHomeUsable()) {
-        alert(-2, "[The path of this directory is too long,|or holds characters that a DOS path|"
+        alert(kNoHelpTopic, "[The path of this directory is too long,|or holds characters that a DOS path|"
                   "cannot carry.][Sorry]");
         setFatalCode(kFatalBadHome);
         return -1;
     }
     if (platform::takeHomeLock() == platform::HomeLockResult::Busy) {
-        alert(-2, "[QUILLOR is already running|in this directory!][Sorry]");
+        alert(kNoHelpTopic, "[QUILLOR is already running|in this directory!][Sorry]");
         setFatalCode(kFatalAlreadyRunning);
         return -1;
     }
@@ -161,7 +161,7 @@ int checkHomeFiles() {
         copyText(message, "Can't find Pro Teams file|'");
         appendText(message, kProTeamsFile);
         appendText(message, "'|Should be in main directory!][Sorry]");
-        alert(-2, message);
+        alert(kNoHelpTopic, message);
         setFatalCode(kFatalMissingFile);
         return -1;
     }
@@ -172,14 +172,14 @@ int checkHomeFiles() {
     copyText(path, env.yearlyDirectory);
     trimChar(path, '\\');
     if (!platform::dosIsDirectory(path)) {
-        alert(-2, "Can't find 'yearly' directory!][Sorry]");
+        alert(kNoHelpTopic, "Can't find 'yearly' directory!][Sorry]");
         setFatalCode(kFatalMissingFile);
         return -1;
     }
     copyText(path, env.updateDirectory);
     trimChar(path, '\\');
     if (!platform::dosIsDirectory(path)) {
-        alert(-2, "Can't find update directory!][Sorry]");
+        alert(kNoHelpTopic, "Can't find update directory!][Sorry]");
         setFatalCode(kFatalMissingFile);
         return -1;
     }
@@ -212,7 +212,7 @@ int startUp(bool wipe) {
     windowClose(standardWindow(menuWindow));
     databasesOpened = opened == 0;
     if (opened != 0) {
-        alert(-2, kOpenProblem);
+        alert(kNoHelpTopic, kOpenProblem);
         setFatalCode(kFatalTables);
         return -1;
     }
@@ -300,7 +300,7 @@ int startUpWithoutScreen() {
     readEnvironmentFile();
     if (checkHomeFiles() != 0) return -1;
     if (openDatabasesAtStartUp() != 0) {
-        alert(-2, kOpenProblem);
+        alert(kNoHelpTopic, kOpenProblem);
         setFatalCode(kFatalTables);
         return -1;
     }

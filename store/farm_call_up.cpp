@@ -47,6 +47,6 @@ int farmCallUpCheck(const FarmRecord& query) {
     appendText(text, "|");
     appendText(text, safeTeam);
     appendText(text, "|is called up to the Majors!|Deleting him from the Farm DB][Ok]");
-    displayAlert(-1, text);
+    displayAlert(kNoHelpMessage, text);
     return 0;
 }

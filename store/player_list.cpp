@@ -206,7 +206,7 @@ int addPlayerListEntry(const char* team, const char* position, const char* id) {
     key[1] = char('0' + teamNumber % 10);
     key[2] = positionNumber == 6 || positionNumber == 10 ? '1' : '0';
     key[3] = 0;
-    if (db::IndexCursor::insert(list.cursor, key, kKeyLength, reference, true) == 1) return 0;
+    if (db::IndexCursor::insert(list.cursor, key, kKeyLength, reference, true) == db::idx::Ok) return 0;
     // The same player under the same key is one entry of the file.
     return db::IndexFile::lastError().reason == db::idx::DuplicateInPage ? 0 : -1;
 }
@@ -224,16 +224,16 @@ int findPlayerListGroup(const char* team, int pitchers) {
 
 int nextPlayerListEntry(char (&id)[7]) {
     copyText(id, "0000-1");
-    if (list.cursor == nullptr || list.cursor->state() != 1) return -1;
+    if (list.cursor == nullptr || list.cursor->state() != db::idx::Ok) return -1;
     char key[kKeyLength + 1] = {};
     int length = 0;
-    if (db::IndexCursor::currentKeyLength(list.cursor, &length) != 1 || length != kKeyLength)
+    if (db::IndexCursor::currentKeyLength(list.cursor, &length) != db::idx::Ok || length != kKeyLength)
         return -1;
-    if (db::IndexCursor::currentKey(list.cursor, key, kKeyLength + 1) != 1) return -1;
+    if (db::IndexCursor::currentKey(list.cursor, key, kKeyLength + 1) != db::idx::Ok) return -1;
     for (int i = 0; i < kKeyLength; ++i)
         if (key[i] != list.searchKey[i]) return -1;
     int32_t reference = 0;
-    if (db::IndexCursor::currentRef(list.cursor, &reference) != 1) return -1;
+    if (db::IndexCursor::currentRef(list.cursor, &reference) != db::idx::Ok) return -1;
     char digits[12];
     longToText(reference, digits);
     padText(digits, '0', 6, 0);

@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/alert_codes.h"
+
 struct SeasonDisplay {
     // The one-line status box of long database work; a second call reuses
     // the box that is up.

@@ -74,7 +74,7 @@ bool chooseTeamPlayer(const FantasyTeam& team, PlayerRecord& player) {
     copyText(name, team.name);
     copyText(lookup.Name, name);
     twoDigits(team.number, lookup.Ml_team);
-    return playerLookup(lookup, kTransHelpTopic, LOOKUP_FANTASY) == 1 &&
+    return playerLookup(lookup, kTransHelpTopic, LOOKUP_FANTASY) == LOOKUP_CHOSEN &&
            loadPlayerById(lookup.Id, player);
 }
 
@@ -99,7 +99,7 @@ int recordTransaction(char code, bool askDateAndTeam) {
 
     PlayerRecord player{};
     if (takesSalary(code)) {
-        if (playerLookup(s.lookup, kTransHelpTopic, LOOKUP_PRO_STATUS_0) != 1 ||
+        if (playerLookup(s.lookup, kTransHelpTopic, LOOKUP_PRO_STATUS_0) != LOOKUP_CHOSEN ||
             !loadPlayerById(s.lookup.Id, player))
             return -1;
     } else if (!chooseTeamPlayer(team, player)) {
@@ -163,8 +163,9 @@ void draftPlayers() {
         recordTransaction('1', false);
         FantasyTeam team;
         team.number = textToInt(r.Fl_team);
-        if (loadTeam(team) == 0 && team.salaryCapLeft <= 0 && alert(kTransHelpTopic, kCapUsedUp) == 1)
+        if (loadTeam(team) == 0 && team.salaryCapLeft <= 0 &&
+            alert(kTransHelpTopic, kCapUsedUp) == ALERT_SECOND)
             return;
-        if (alert(kTransHelpTopic, kDraftAnother) != 0) return;
+        if (alert(kTransHelpTopic, kDraftAnother) != ALERT_FIRST) return;
     }
 }

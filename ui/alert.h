@@ -15,14 +15,17 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/alert_codes.h"
+
 // The result when the text does not fit (more than 51 columns, more than
 // 11 lines and buttons together) or has no buttons; nothing is shown.
 constexpr int16_t ALERT_DOES_NOT_FIT = -10;
 
 // Show the alert in alertWindow, or in alertWindow2 when alertWindow is on
-// the screen. helpTopic: 0-10 a help section, -1 the "no help" message, -2
-// nothing. Returns the chosen button's index (0 for the first; 0 also when
-// a one-button box is left with Esc), or ALERT_DOES_NOT_FIT. With both alert
+// the screen. helpTopic: 0-10 a help section, kNoHelpMessage the "no
+// help" message, kNoHelpTopic nothing. Returns the chosen button's index
+// (ALERT_FIRST for the first, also when a one-button box is left with
+// Esc), or ALERT_DOES_NOT_FIT. With both alert
 // windows up, or before the standard windows exist, nothing is shown and
 // the result is 0.
 int16_t alert(int helpTopic, const char* text);

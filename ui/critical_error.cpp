@@ -64,7 +64,7 @@ void criticalErrorHandler(const platform::CriticalError& error) {
     criticalErrorMessage(error, message, sizeof message);
     const bool wasRefused = databaseKeysRefused();
     setDatabaseKeysRefused(true);
-    int answer = alert(-1, message);
+    int answer = alert(kNoHelpMessage, message);
     setDatabaseKeysRefused(wasRefused);
     handling = false;
     if (answer == 1)

@@ -12,5 +12,5 @@ void damagedFileAlert(const char* name, bool mayGoWithout) {
                                     "directory|to start without it.][Sorry]"
                                   : "Restore it from a backup copy|or from the copy that "
                                     "came with QUILLOR.][Sorry]");
-    alert(-2, text);
+    alert(kNoHelpTopic, text);
 }

@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/alert_codes.h"
 #include "ui/window.h"
 
 // MenuSpec::options
@@ -21,11 +22,6 @@ constexpr uint8_t MENU_ESCAPE_ENDS = 0x10;        // Esc ends the menu (else it 
 constexpr uint8_t MENU_PAGE_ENDS = 0x20;          // PgUp / PgDn end the menu
 constexpr uint8_t MENU_SIDEWAYS_ENDS = 0x40;      // Left / Right end the menu
 constexpr uint8_t MENU_EDGE_ENDS = 0x80;          // Up on the first / Down on the last item ends it
-
-// MenuSpec::helpTopic besides a help section: F1 does nothing, or shows
-// the "no help" message.
-constexpr int16_t kNoHelpTopic = -2;
-constexpr int16_t kNoHelpMessage = -1;
 
 // Idle time before the screen saver, and the interval at which it moves.
 constexpr int64_t kSaverIdleMs = 300000;

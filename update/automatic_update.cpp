@@ -183,7 +183,7 @@ void automaticUpdate() {
         std::snprintf(question, sizeof question,
                       "[%d file%s updating.|This will take approx %d minutes!][Continue|Exit]", n,
                       n == 1 ? " needs" : "s need", 3 * n);
-        if (alert(kUpdateHelpTopic, question) != 0) return;
+        if (alert(kUpdateHelpTopic, question) != ALERT_FIRST) return;
         applyNewUpdateFiles(UpdateMode::Apply, run);
         if (run.aborted) return;
         if (run.noFreePeriod) alert(kUpdateHelpTopic, kNoFreePeriodAlert);

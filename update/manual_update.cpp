@@ -134,13 +134,13 @@ int enterPlayerStats() {
     UpdateState& s = updateState();
     if (seekPlayers(tables().player.id, s.work.Id) != 0 ||
         playerRecord(s.player, tables().player.id, RECORD_READ) != 0)
-        return -1;
+        return ENTRY_NONE;
     copyText(s.work.Elig_pos, s.player.Elig_pos);
     char texts[kCountCount][kCountTextSize] = {};
     const bool pitcher = compareText(s.work.Ml_pos, "06") == 0 || compareText(s.work.Ml_pos, "10") == 0;
 
     Window* w = openUpdateForm(kFormRows, pitcher ? kPitchingTitle : kBattingTitle);
-    if (w == nullptr) return -1;
+    if (w == nullptr) return ENTRY_NONE;
     char name[19];
     copyText(name, s.work.Name);
     trimRight(name);
@@ -148,9 +148,9 @@ int enterPlayerStats() {
     for (int k = 0; k < kCountCount; ++k) copyText(texts[k], pitcher && k == 0 ? "00.0" : "00");
     const EntryEnd end = editCounts(w, pitcher, texts);
 
-    int result = -1;
+    int result = ENTRY_NONE;
     if (end == EntryEnd::Finished) {
-        result = 0;
+        result = ENTRY_DECLINED;
         if (askYesNo(kSaveQuestion) == 0) {
             char stats[kPeriodStatsSize] = "-10";
             appendTwoDigits(stats, readCount(texts[0]));
@@ -162,7 +162,7 @@ int enterPlayerStats() {
             }
             for (int k = 1; k < kCountCount; ++k) appendTwoDigits(stats, readCount(texts[k]));
             copyText(s.work.Stats, stats);
-            result = 1;
+            result = ENTRY_STORED;
         }
     }
     windowClose(w);
@@ -191,9 +191,9 @@ void manualUpdate() {
     for (;;) {
         if (fatalCode() == kFatalAbort) break;
         bool saved = false;
-        if (playerLookup(s.player, kUpdateHelpTopic, LOOKUP_PRO) == 1) {
+        if (playerLookup(s.player, kUpdateHelpTopic, LOOKUP_PRO) == LOOKUP_CHOSEN) {
             takeIdentity();
-            if (enterPlayerStats() == 1) {
+            if (enterPlayerStats() == ENTRY_STORED) {
                 int32_t number = 0;
                 if (db::RecordFile::addRecord(file, number, &s.work) != 0) {
                     writeError = true;

@@ -22,6 +22,7 @@ void manualUpdate();
 // refused with a beep and the field stays), and after "Save this update?"
 // the work record's Stats is built: "-10", the first count, "." and the
 // thirds for a pitcher or "00" for a batter, then the other nine counts,
-// two digits each. 1 the Stats were built, 0 the question was declined,
-// -1 the player is not in the table or the entry was abandoned (Alt-X).
+// two digits each. ENTRY_STORED (update/player_screens.h) the Stats were
+// built, ENTRY_DECLINED the question was declined, ENTRY_NONE the player is
+// not in the table or the entry was abandoned (Alt-X).
 int enterPlayerStats();

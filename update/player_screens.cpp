@@ -102,7 +102,7 @@ bool choosePlayer(const char* header) {
     showTitleLine(header);
     const int chosen = playerLookup(s.player, kUpdateHelpTopic, LOOKUP_PRO);
     closeTitleLine();
-    if (chosen != 1) return false;
+    if (chosen != LOOKUP_CHOSEN) return false;
     copyText(s.work.Name, s.player.Name);
     copyText(s.work.Id, s.player.Id);
     copyText(s.work.Ml_league, s.player.Ml_league);
@@ -317,7 +317,7 @@ void setEligiblePositions() {
     if (!choosePlayer(kEligibleHeader)) return;
     if (!readChosenPlayer()) return;
     copyText(s.work.Elig_pos, s.player.Elig_pos);
-    if (editEligibility(false) != 1) return;
+    if (editEligibility(false) != ENTRY_STORED) return;
     copyText(s.player.Elig_pos, s.work.Elig_pos);
     if (seekPlayers(tables().player.id, s.work.Id) == 0)
         playerRecord(s.player, tables().player.id, RECORD_UPDATE);
@@ -330,7 +330,7 @@ int editEligibility(bool newMode) {
     padText(flags, '0', kPositionCount, 1);
 
     Window* w = openUpdateForm(kEligibleRows, kEligibleTitle);
-    if (w == nullptr) return -1;
+    if (w == nullptr) return ENTRY_NONE;
     char name[19];
     copyText(name, s.work.Name);
     trimRight(name);
@@ -357,13 +357,13 @@ int editEligibility(bool newMode) {
     windowShow(w);
     const int key = runForm(form);
 
-    int result = -1;
+    int result = ENTRY_NONE;
     if (key != key::AltX && compareText(flags, kNoEligibility) != 0) {
         if (newMode || askYesNo(kEligibleQuestion) == 0) {
             copyText(s.work.Elig_pos, flags);
-            result = 1;
+            result = ENTRY_STORED;
         } else {
-            result = 0;
+            result = ENTRY_DECLINED;
         }
     }
     windowClose(w);

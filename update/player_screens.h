@@ -30,9 +30,16 @@ void changeProTeam();
 // stored edit is written to his record.
 void setEligiblePositions();
 
+// What an entry screen did with the user's entry: stored it, was told
+// not to (a save question declined), or has nothing to store.
+constexpr int ENTRY_STORED = 1;
+constexpr int ENTRY_DECLINED = 0;
+constexpr int ENTRY_NONE = -1;
+
 // The " Set Eligible Positions " screen over the work record's Elig_pos
 // (over "00000000000" in new-player mode): a Y/N field per position.
-// 1 the edit was stored into the work record (without a question in
-// new-player mode, else after "Save positions?" Yes), 0 "Save positions?"
-// was declined, -1 nothing stored (Alt-X, or no position marked).
+// STORED the edit was stored into the work record (without a question in
+// new-player mode, else after "Save positions?" Yes), DECLINED "Save
+// positions?" was declined, NONE nothing stored (Alt-X, or no position
+// marked).
 int editEligibility(bool newMode);

@@ -90,7 +90,7 @@ void freeEveryPlayer() {
 }  // namespace
 
 void removeLastUpdate() {
-    if (alert(kUpdateHelpTopic, kRemoveQuestion) != 1) return;
+    if (alert(kUpdateHelpTopic, kRemoveQuestion) != ALERT_SECOND) return;
     PeriodMark last;
     lastCompiledPeriod(last);
     PeriodMark remove;
@@ -111,9 +111,9 @@ int clearTeamTotals() {
 }
 
 void resetDatabase() {
-    if (alert(kUpdateHelpTopic, kCaution) != 1) return;
-    if (alert(kUpdateHelpTopic, kSure) != 1) return;
-    const bool teamFields = alert(kUpdateHelpTopic, kTeamFields) == 1;
+    if (alert(kUpdateHelpTopic, kCaution) != ALERT_SECOND) return;
+    if (alert(kUpdateHelpTopic, kSure) != ALERT_SECOND) return;
+    const bool teamFields = alert(kUpdateHelpTopic, kTeamFields) == ALERT_SECOND;
 
     // Every handle is dropped here and fetched again by openTables, which
     // creates the deleted tables empty and rebuilds the player list last,
