@@ -196,6 +196,7 @@ int farmMenu(int team) {
         alert(kTransHelpTopic, kTeamUnreadable);
         return 0;
     }
+    trimRight(visit.team.name);  // shown centred and put into an alert
     const ActionMenu menu{kMenuTitle, kMenuItems, kMenuHotKeys, kMenuItemCount, kTransHelpTopic,
                           kMenuActions};
     runActionMenu(menu);

@@ -66,6 +66,14 @@ Form transactionForm(const FormField* fields, int count, int labelColumn, int va
     return f;
 }
 
+// A name centred on an interior row, without the blanks it is stored with.
+void centreName(Window* w, int row, const char* name) {
+    char shown[40];
+    copyText(shown, name);
+    trimRight(shown);
+    writeCentred(w, row, shown);
+}
+
 bool keepsMeaning(int key) {
     return key == key::Enter || key == key::Esc || key == key::AltX || key == key::F1 ||
            key == key::Down;
@@ -159,8 +167,8 @@ int enterFantasyPosition(const char* teamName, const char* playerName, const cha
         }
     };
     if (f.window == nullptr) return -1;
-    writeCentred(f.window, 1, teamName);
-    writeCentred(f.window, 2, playerName);
+    centreName(f.window, 1, teamName);
+    centreName(f.window, 2, playerName);
     drawForm(f);
     windowShow(f.window);
     const int key = runForm(f);
@@ -194,7 +202,7 @@ int feeEntry(const char* text, const char* title) {
         padText(fields[field].target, '0', 5, 0, fields[field].size);
     };
     if (f.window == nullptr) return -1;
-    writeCentred(f.window, 1, text);
+    centreName(f.window, 1, text);
     drawForm(f);
     windowShow(f.window);
     int first = 0, result = 0;
