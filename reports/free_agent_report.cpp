@@ -58,7 +58,7 @@ int positionList(FreeAgentRun& run, int p) {
         if (run.league != LEAGUE_BOTH && textToInt(player.Ml_league) != run.league) continue;
         ProTeam pro;
         copyText(pro.number, player.Ml_team);
-        if (loadProTeam(pro) != 0) break;
+        if (loadProTeam(pro) != LEAGUE_FILE_OK) break;
         if (listed == 0) run.write(writePageHeading(file, "Free Agents", fantasyPositionNames[p], nullptr));
         char line[kReportLineLength * 2], header[kReportLineLength + 1];
         std::snprintf(line, sizeof line, "%s %s", player.Name, pro.nickname);

@@ -121,7 +121,7 @@ void fantasyTeamFigures(int team, bool pitcher, StatsLineFigures& figures) {
 void storeTeamInnings(int number, const FantasyTeam& sums) {
     FantasyTeam team;
     team.number = int16_t(number);
-    if (loadTeam(team) != 0) return;
+    if (loadTeam(team) != LEAGUE_FILE_OK) return;
     for (int c : {TOTAL_AT_BATS, TOTAL_INNINGS, TOTAL_THIRDS}) team.totals[c] = sums.totals[c];
     saveTeam(team);
 }
@@ -256,7 +256,7 @@ void chosenPlayers(StatsRun& run, int team, const char* subtitle) {
 
 void playerStatisticsReport() {
     int16_t proTeams = 0;
-    if (recordCount(kProTeamFileName, proTeams) != 0 || proTeams <= 0) {
+    if (recordCount(kProTeamFileName, proTeams) != LEAGUE_FILE_OK || proTeams <= 0) {
         alert(kReportsHelpTopic, "[Can't find Pro teams file!|Can't do report.][Sorry]");
         return;
     }

@@ -22,7 +22,7 @@ bool loadLiveTeam(int& number, FantasyTeam& team) {
     for (;; ++number) {
         if (number < 0 || number >= kMaxFantasyTeams) return false;
         team.number = int16_t(number);
-        if (loadTeam(team) != 0) return false;
+        if (loadTeam(team) != LEAGUE_FILE_OK) return false;
         if (team.deleted != 1) return true;
     }
 }

@@ -64,7 +64,7 @@ bool playerLine(RosterRun& run, const PlayerRecord& player, RosterCounts& counts
     if (run.fantasy) {
         ProTeam pro;
         copyText(pro.number, player.Ml_team);
-        if (loadProTeam(pro) != 0) return false;
+        if (loadProTeam(pro) != LEAGUE_FILE_OK) return false;
         std::snprintf(nickname, sizeof nickname, "%-7.7s", pro.nickname);
     }
     const char* position = run.fantasy ? player.Fl_pos : player.Ml_pos;
@@ -85,7 +85,7 @@ bool playerLine(RosterRun& run, const PlayerRecord& player, RosterCounts& counts
 // The position counts against the league's slots.
 void positionCounts(RosterRun& run, const RosterCounts& counts) {
     LeagueSettings league;
-    if (loadLeague(league) != 0) return;
+    if (loadLeague(league) != LEAGUE_FILE_OK) return;
     char line[kReportLineLength * 2], label[40];
     int total = 0, slots = 0;
     for (int k = 0; k < kFantasyPositionCount; ++k) {
@@ -138,7 +138,7 @@ bool loadRosterTeam(RosterRun& run, int& number, char (&name)[24]) {
     char key[12];
     twoDigitText(number, key);
     copyText(pro.number, key);
-    if (loadProTeam(pro) != 0) return false;
+    if (loadProTeam(pro) != LEAGUE_FILE_OK) return false;
     trimmedCopy(name, pro.nickname);
     return true;
 }
@@ -152,7 +152,7 @@ void rosterReport() {
                             "[What type of Team to list?][Fantasy League|Professional League]") !=
                       ALERT_SECOND;
     int16_t proTeams = 0;
-    if (!run.fantasy && (recordCount(kProTeamFileName, proTeams) != 0 || proTeams <= 0)) {
+    if (!run.fantasy && (recordCount(kProTeamFileName, proTeams) != LEAGUE_FILE_OK || proTeams <= 0)) {
         alert(kReportsHelpTopic, "[Can't find Pro teams file!|Can't do roster report.][Sorry]");
         return;
     }

@@ -89,7 +89,7 @@ void transactionText(const TransRecord& record, char (&text)[64]) {
         if (type == '2' || type == 'B') {
             FantasyTeam other;
             other.number = textToInt(record.Trade_team);
-            if (loadTeam(other) == 0) appendText(text, other.name);
+            if (loadTeam(other) == LEAGUE_FILE_OK) appendText(text, other.name);
         }
     }
 }
@@ -117,7 +117,7 @@ bool transactionLine(TransactionRun& run, const TransRecord& record, char (&prev
             return false;
         ProTeam pro;
         copyText(pro.number, player.Ml_team);
-        if (loadProTeam(pro) != 0) return false;
+        if (loadProTeam(pro) != LEAGUE_FILE_OK) return false;
         if (newPlayer) putAt(line, 5, player.Name, 19);
         putAt(line, 24, pro.nickname, 7);
         putAt(line, 32, positionAbbreviation(record.Fl_pos), 2);

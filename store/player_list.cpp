@@ -204,7 +204,7 @@ int addPlayerListEntry(const char* team, const char* position, const char* id) {
     char key[kKeyLength + 1];
     key[0] = char('0' + teamNumber / 10);
     key[1] = char('0' + teamNumber % 10);
-    key[2] = positionNumber == 6 || positionNumber == 10 ? '1' : '0';
+    key[2] = positionNumber == POS_PITCHER || positionNumber == POS_RELIEF_PITCHER ? '1' : '0';
     key[3] = 0;
     if (db::IndexCursor::insert(list.cursor, key, kKeyLength, reference, true) == db::idx::Ok) return 0;
     // The same player under the same key is one entry of the file.
@@ -217,7 +217,7 @@ int findPlayerListGroup(const char* team, int pitchers) {
     if (list.cursor == nullptr) return -1;
     int32_t reference = 0;
     return db::IndexCursor::find(list.cursor, list.searchKey, textLength(list.searchKey),
-                                 &reference) == 2
+                                 &reference) == db::idx::Found
                ? 0
                : -1;
 }

@@ -62,7 +62,7 @@ void showCorruptedAlert(const TableSchema& schema) {
     copyText(text, "[Your ");
     appendText(text, schema.alertName);
     appendText(text, " DB index file is corrupted!|Re-writing it.][Ok]");
-    displayAlert(-2, text);
+    displayAlert(kNoHelpTopic, text);
 }
 
 // Open one table into `table` and its index handles into `slots` (schema
@@ -201,7 +201,7 @@ int openTables() {
 }
 
 int openTablesRebuildingIndexes() {
-    displayAlert(-2, "[The last session did not end properly.|"
+    displayAlert(kNoHelpTopic, "[The last session did not end properly.|"
                      "Rebuilding the database index files.][Ok]");
     rebuildEveryIndex = true;
     rebuildNotesIndex();

@@ -13,7 +13,7 @@ constexpr int kContractYears = 4;
 // The fantasy team the current record names.
 bool loadRecordTeam(FantasyTeam& team) {
     team.number = textToInt(transactionState().record.Fl_team);
-    return team.number >= 0 && loadTeam(team) == 0;
+    return team.number >= 0 && loadTeam(team) == LEAGUE_FILE_OK;
 }
 
 }  // namespace

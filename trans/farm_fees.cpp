@@ -13,13 +13,13 @@ void farmTransactions() {
     TransactionState& s = transactionState();
     TransRecord& r = s.record;
     LeagueSettings league;
-    if (loadLeague(league) != 0) return;
+    if (loadLeague(league) != LEAGUE_FILE_OK) return;
     initTransaction('6');
     const char* title = transactionTitle(6);
     if (enterEffectiveDate(title) != 0) return;
     FantasyTeam team;
     team.number = textToInt(r.Fl_team);
-    if (loadTeam(team) != 0) return;
+    if (loadTeam(team) != LEAGUE_FILE_OK) return;
     farmMenu(team.number);
 
     // Every provisional record of this team gets its fee; the screen's
@@ -39,6 +39,6 @@ void farmTransactions() {
         copyText(fee.Paid, r.Paid);
     }
     r = entered;
-    if (loadTeam(team) != 0) return;
+    if (loadTeam(team) != LEAGUE_FILE_OK) return;
     if (bookFarmFees(team, entered.Date, fees) == BOOKING_OUT_OF_RANGE) tellAmountTooLarge();
 }

@@ -66,7 +66,8 @@ void shownValue(const FarmRecord& farm, int line, char (&text)[24]) {
     } else if (line == LINE_PRO_TEAM) {
         ProTeam pro;
         copyText(pro.number, farm.Ml_team);
-        if (textToInt(farm.Ml_team) >= 0 && loadProTeam(pro) == 0) copyText(text, pro.nickname);
+        if (textToInt(farm.Ml_team) >= 0 && loadProTeam(pro) == LEAGUE_FILE_OK)
+            copyText(text, pro.nickname);
     } else {
         const int pos = textToInt(farm.Ml_pos);
         if (farm.Ml_pos[0] != '-' && pos >= 0 && pos < kFantasyPositionCount)
@@ -192,7 +193,7 @@ void (*const kMenuActions[kMenuItemCount - 1])() = {addAction, deleteAction};
 int farmMenu(int team) {
     visit = FarmVisit{};
     visit.team.number = int16_t(team);
-    if (team < 0 || loadTeam(visit.team) != 0) {
+    if (team < 0 || loadTeam(visit.team) != LEAGUE_FILE_OK) {
         alert(kTransHelpTopic, kTeamUnreadable);
         return 0;
     }

@@ -82,7 +82,7 @@ int recordTransaction(char code, bool askDateAndTeam) {
     TransactionState& s = transactionState();
     TransRecord& r = s.record;
     LeagueSettings league;
-    if (loadLeague(league) != 0) return -1;
+    if (loadLeague(league) != LEAGUE_FILE_OK) return -1;
     char thisYear[3], nextYear[3];
     thisAndNextYear(thisYear, nextYear);
     const char* title = transactionTitle(kindTitleNumber(code));
@@ -95,7 +95,7 @@ int recordTransaction(char code, bool askDateAndTeam) {
     r.Type[1] = 0;
     FantasyTeam team;
     team.number = textToInt(r.Fl_team);
-    if (team.number < 0 || loadTeam(team) != 0) return -1;
+    if (team.number < 0 || loadTeam(team) != LEAGUE_FILE_OK) return -1;
 
     PlayerRecord player{};
     if (takesSalary(code)) {
@@ -163,7 +163,7 @@ void draftPlayers() {
         recordTransaction('1', false);
         FantasyTeam team;
         team.number = textToInt(r.Fl_team);
-        if (loadTeam(team) == 0 && team.salaryCapLeft <= 0 &&
+        if (loadTeam(team) == LEAGUE_FILE_OK && team.salaryCapLeft <= 0 &&
             alert(kTransHelpTopic, kCapUsedUp) == ALERT_SECOND)
             return;
         if (alert(kTransHelpTopic, kDraftAnother) != ALERT_FIRST) return;

@@ -70,7 +70,7 @@ void tradePlayer() {
     TransactionState& s = transactionState();
     TransRecord& r = s.record;
     LeagueSettings league;
-    if (loadLeague(league) != 0) return;
+    if (loadLeague(league) != LEAGUE_FILE_OK) return;
     initTransaction('B');
 
     Banner banner;
@@ -95,7 +95,7 @@ void tradePlayer() {
     FantasyTeam to, from;
     to.number = textToInt(acquiring.Fl_team);
     from.number = textToInt(trading.Fl_team);
-    if (loadTeam(to) != 0 || loadTeam(from) != 0) return;
+    if (loadTeam(to) != LEAGUE_FILE_OK || loadTeam(from) != LEAGUE_FILE_OK) return;
     PlayerRecord player{};
     if (!chooseTeamPlayer(from, player)) return;
     copyText(acquiring.Player_id, player.Id);
@@ -120,7 +120,7 @@ void tradePlayer() {
     copyText(player.Fl_pos, acquiring.Fl_pos);
     copyText(player.Status, "2");
     const int32_t salary = textToLong(player.Salary);
-    if (loadTeam(to) != 0 || loadTeam(from) != 0) return;
+    if (loadTeam(to) != LEAGUE_FILE_OK || loadTeam(from) != LEAGUE_FILE_OK) return;
     TransactionBooking booking;
     booking.player = &player;
     booking.teams[0] = {&to, -salary, textToLong(acquiring.Cost), textToLong(acquiring.Paid)};

@@ -33,7 +33,7 @@ void initTransaction(char code) {
     PeriodMark mark;
     lastCompiledPeriod(mark);
     LeagueSettings league;
-    if (mark.index < 0 && loadLeague(league) == 0 && textLength(league.startDate) == 6)
+    if (mark.index < 0 && loadLeague(league) == LEAGUE_FILE_OK && textLength(league.startDate) == 6)
         copyText(r.Date, league.startDate);
     else
         nextPeriodDate(r.Date);

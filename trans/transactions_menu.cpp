@@ -39,13 +39,13 @@ void (*const kActions[kItemCount - 1])() = {
 // A league and at least one fantasy team that is not deleted.
 bool leagueIsSetUp() {
     LeagueSettings league;
-    if (loadLeague(league) != 0) return false;
+    if (loadLeague(league) != LEAGUE_FILE_OK) return false;
     int16_t count = 0;
-    if (recordCount(kTeamFileName, count) != 0) return false;
+    if (recordCount(kTeamFileName, count) != LEAGUE_FILE_OK) return false;
     for (int16_t n = 0; n < count && n < kMaxFantasyTeams; ++n) {
         FantasyTeam team;
         team.number = n;
-        if (loadTeam(team) == 0 && team.deleted != 1) return true;
+        if (loadTeam(team) == LEAGUE_FILE_OK && team.deleted != 1) return true;
     }
     return false;
 }

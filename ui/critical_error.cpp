@@ -67,9 +67,9 @@ void criticalErrorHandler(const platform::CriticalError& error) {
     int answer = alert(kNoHelpMessage, message);
     setDatabaseKeysRefused(wasRefused);
     handling = false;
-    if (answer == 1)
+    if (answer == ALERT_SECOND)
         setFatalCode(kFatalRetry);
-    else if (answer == 2)
+    else if (answer == ALERT_THIRD)
         setFatalCode(kFatalNone);
     else
         setFatalCode(kFatalAbort);

@@ -224,12 +224,12 @@ private:
 
 bool Importer::loadProTeams() {
     int16_t count = 0;
-    if (recordCount(kProTeamFileName, count) != 0) return false;
+    if (recordCount(kProTeamFileName, count) != LEAGUE_FILE_OK) return false;
     for (int16_t n = 0; n < count; ++n) {
         ProTeam pro;
         pro.number[0] = char('0' + n / 10);
         pro.number[1] = char('0' + n % 10);
-        if (loadProTeam(pro) == 0) {
+        if (loadProTeam(pro) == LEAGUE_FILE_OK) {
             pro.number[0] = char('0' + n / 10);
             pro.number[1] = char('0' + n % 10);
             pro.number[2] = 0;
