@@ -200,6 +200,6 @@ int farmMenu(int team) {
     trimRight(visit.team.name);  // shown centred and put into an alert
     const ActionMenu menu{kMenuTitle, kMenuItems, kMenuHotKeys, kMenuItemCount, kTransHelpTopic,
                           kMenuActions};
-    runActionMenu(menu);
+    runActionMenu(menu, MENU_NO_ENVIRONMENT);
     return visit.changes;
 }

@@ -6,7 +6,7 @@
 #include "ui/standard_windows.h"
 #include "ui/window.h"
 
-int16_t runActionMenu(const ActionMenu& menu) {
+int16_t runActionMenu(const ActionMenu& menu, uint8_t options) {
     Window* w = standardWindow(menuWindow);
     if (w == nullptr || menu.count < 1 || menu.count > kActionMenuMaxItems) return 0;
 
@@ -22,6 +22,7 @@ int16_t runActionMenu(const ActionMenu& menu) {
 
     MenuSpec spec =
         MenuBuilder(rows).hotKeys(menu.hotKeys).helpTopic(menu.helpTopic).escapeEnds().build();
+    spec.options |= options;
 
     int16_t result = 0;
     for (;;) {

@@ -22,5 +22,6 @@ constexpr int kActionMenuMaxItems = 15;  // what menuWindow's height holds
 // row (25 - height) / 2 - 1, and the pointer is confined to its first
 // interior column while it runs; the pointer's range, position and
 // visibility are put back afterwards. Returns REPAINT_DESKTOP when the
-// last menu result was that, else 0.
-int16_t runActionMenu(const ActionMenu& menu);
+// last menu result was that, else 0. `options` are the menu driver's
+// (MENU_NO_ENVIRONMENT: F9 and Alt-E refused while it runs).
+int16_t runActionMenu(const ActionMenu& menu, uint8_t options = 0);
