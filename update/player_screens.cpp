@@ -85,16 +85,6 @@ void showValue(Window* w, int column, int row, int width, const char* text) {
     windowPrint(w, shown);
 }
 
-// Run a picker with its field highlighted; the field gets its colours back.
-template <typename Pick> int pickHighlighted(Window* w, int row, int from, int to, Pick pick) {
-    highlightField(w, from, row, to - from + 1, true);
-    windowShow(w);
-    const int chosen = pick();
-    highlightField(w, from, row, to - from + 1, false);
-    windowShow(w);
-    return chosen;
-}
-
 // The player lookup under a one-line header; on a choice the work record
 // gets his identity. True when a player was chosen.
 bool choosePlayer(const char* header) {
@@ -280,34 +270,43 @@ void changeProTeam() {
     copyText(name, s.work.Name);
     trimRight(name);
     writeCentred(w, 1, name);
-    windowGoto(w, kChangeLabelColumn, 2);
-    windowPrint(w, kNewLeague);
-    windowGoto(w, kChangeLabelColumn, 3);
-    windowPrint(w, kNewTeam);
+
+    // Two picks: a league, then one of its teams. Each shows the name
+    // chosen; nothing shows before.
+    char leagueMask[kLeagueWidth + 1] = {}, teamMask[kTeamWidth + 1] = {};
+    padText(leagueMask, '_', kLeagueWidth, 1);
+    padText(teamMask, '_', kTeamWidth, 1);
+    const FormField fields[2] = {{kNewLeague, 2, leagueMask, FieldKind::Pick},
+                                 {kNewTeam, 3, teamMask, FieldKind::Pick}};
+    char picked[2][kPickItemSize] = {};
+    char leagueDigit[2] = {'0', 0};
+    int team = -1;
+    Form form{.window = w, .fields = fields, .count = 2, .labelColumn = kChangeLabelColumn,
+              .valueColumn = kChangeValueColumn, .helpTopic = kUpdateHelpTopic};
+    form.hooks.show = [&](int i) {
+        windowGoto(w, kChangeValueColumn, fields[i].row);
+        windowPrint(w, picked[i]);
+    };
+    form.hooks.pick = [&](int i) {
+        char chosenName[kPickItemSize];
+        if (i == 0) {
+            const int league = pickLeague(chosenName, kUpdateHelpTopic, 0);
+            if (league < 0) return int(key::Esc);
+            leagueDigit[0] = char('0' + (league == 1 ? 1 : 0));
+        } else {
+            team = pickProTeam(chosenName, kUpdateHelpTopic, leagueDigit);
+            if (team < 0 || team > 99) return int(key::Esc);
+        }
+        copyText(picked[i], chosenName);
+        return int(key::Enter);
+    };
+    drawForm(form);
     windowShow(w);
 
-    char leagueName[kPickItemSize], teamName[kPickItemSize];
-    const int league = pickHighlighted(w, 2, kChangeValueColumn,
-                                       kChangeValueColumn + kLeagueWidth - 1,
-                                       [&] { return pickLeague(leagueName, kUpdateHelpTopic, 0); });
-    int team = -1;
-    char leagueDigit[2] = {char('0' + (league == 1 ? 1 : 0)), 0};
-    if (league >= 0) {
-        windowGoto(w, kChangeValueColumn, 2);
-        windowPrint(w, leagueName);
-        windowShow(w);
-        team = pickHighlighted(w, 3, kChangeValueColumn, kChangeValueColumn + kTeamWidth - 1,
-                               [&] { return pickProTeam(teamName, kUpdateHelpTopic, leagueDigit); });
-    }
-    if (team >= 0 && team <= 99) {
-        windowGoto(w, kChangeValueColumn, 3);
-        windowPrint(w, teamName);
-        windowShow(w);
-        if (askYesNo(kChangeQuestion) == 0 && readChosenPlayer()) {
-            twoDigits(s.player.Ml_team, team);
-            copyText(s.player.Ml_league, leagueDigit);
-            playerRecord(s.player, tables().player.id, RECORD_UPDATE);
-        }
+    if (runForm(form) == key::Enter && askYesNo(kChangeQuestion) == 0 && readChosenPlayer()) {
+        twoDigits(s.player.Ml_team, team);
+        copyText(s.player.Ml_league, leagueDigit);
+        playerRecord(s.player, tables().player.id, RECORD_UPDATE);
     }
     windowClose(w);
 }
