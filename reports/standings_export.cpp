@@ -43,7 +43,7 @@ const char* const kPageStyle =
     "body{font-family:sans-serif;margin:2em;color:#111}"
     "table{border-collapse:collapse;margin:0 0 2em 0}"
     "th,td{border:1px solid #999;padding:.2em .5em;text-align:right}"
-    "th{background:#e8e8e8}td.name{text-align:left}caption{font-weight:bold;text-align:left;"
+    "th{background:#e8e8e8}th[colspan]{text-align:center}td.name{text-align:left}caption{font-weight:bold;text-align:left;"
     "padding:.3em 0}";
 
 // The header cells and one row's cells of a section table.
@@ -100,7 +100,10 @@ bool collectStandings(int first, int last, StandingsExport& table) {
                 StatsRecord record{};
                 if (!findTeamStats(t, p, k, record)) return false;
                 if (row.date.empty()) row.date = record.Date;
-                row.cells.push_back({stored(record.v), std::to_string(textToInt(record.Pos)),
+                // Counts are whole numbers; the three rates keep their 3 decimals.
+                std::string value = stored(record.v);
+                if (k < CAT_BATTING_AVERAGE) value = value.substr(0, value.find('.'));
+                row.cells.push_back({value, std::to_string(textToInt(record.Pos)),
                                      stored(record.Points)});
             }
             char points[24];

@@ -186,6 +186,18 @@ int checkHomeFiles() {
     return 0;
 }
 
+// Without a screen nobody answers the critical-error box: the error is told
+// as a message (its lines, the one button "Abort") and answered Abort, so
+// every loop stops and the run ends.
+void abortOnCriticalError(const platform::CriticalError& error) {
+    char message[160];
+    criticalErrorMessage(error, message, sizeof message);
+    std::string text = message;
+    text = text.substr(0, text.find(']') + 1) + "[Abort]";
+    alert(-1, text.c_str());
+    setFatalCode(kFatalAbort);
+}
+
 }  // namespace
 
 int startUp(bool wipe) {
@@ -288,7 +300,7 @@ int shutDown(int status) {
 
 int startUpWithoutScreen() {
     uiInit();
-    installCriticalErrorHandler();
+    platform::setCriticalErrorHandler(abortOnCriticalError);
     installSeasonDisplay();
     if (createStandardWindows(false) != 0) {
         setFatalCode(kFatalOutOfMemory);

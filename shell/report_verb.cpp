@@ -29,7 +29,7 @@ const VerbOption kOptions[] = {
     {"--home", true, false},
 };
 
-enum class Export { None, PerTeam, PerPeriod };
+enum class Export { None, PerTeam, PerPeriod, ScreenOnly };
 
 // The reports of the reports menu, in its order.
 struct ReportEntry {
@@ -44,7 +44,8 @@ const ReportEntry kReports[] = {
     {"summary", "summary", "Statistics Summary", statisticsSummary, Export::PerPeriod},
     {"stats", "statistics", "Player Statistics", playerStatisticsReport, Export::None},
     {"trans", "transactions", "Transaction Report", transactionReport, Export::None},
-    {"fa", "free-agents", "Free Agent Report", freeAgentReport, Export::None},
+    // Its league is chosen in a pick list before anything else.
+    {"fa", "free-agents", "Free Agent Report", freeAgentReport, Export::ScreenOnly},
     {"rost", "rosters", "Team Rosters", rosterReport, Export::None},
     {"owner", "owners", "Owner's Report", ownersReport, Export::None},
 };
@@ -111,7 +112,8 @@ int textReport(const ReportEntry& report, int first, const std::string& output, 
             std::fprintf(err, "quillor report: the report cannot be written\n");
             status = 2;
             break;
-        default:  // the generator has told why
+        default:  // the generator stopped early; its alert, if any, has told why
+            std::fprintf(err, "quillor report: the %s report was not made\n", report.longName);
             status = 2;
             break;
     }
@@ -138,6 +140,11 @@ int runReportVerb(const std::vector<std::string>& arguments, std::FILE* out, std
         std::fprintf(err, "quillor report: %s\n",
                      report == nullptr ? "no such report (standing, summary, stats, trans, fa, rost, owner)"
                                        : "the format is text, csv or html");
+        return 2;
+    }
+    if (report->exported == Export::ScreenOnly) {
+        std::fprintf(err, "quillor report: the %s report needs a choice made on the screen\n",
+                     report->longName);
         return 2;
     }
     if (format != "text" && report->exported == Export::None) {

@@ -1,6 +1,7 @@
 // The verbs' options and home-directory runs.
 #include "shell/verb_session.h"
 
+#include <cstring>
 #include <filesystem>
 
 #include "platform/dosfs.h"
@@ -12,9 +13,12 @@ namespace {
 
 std::FILE* alertTarget = stderr;
 
-// An alert string as one line: its text lines joined by blanks, the
-// buttons left out.
+// A message as one line: its text lines joined by blanks, the button left
+// out. A question (more than one button) is answered with its first button
+// without a word: the verbs ask their questions beforehand.
 void printAlert(const char* text) {
+    const char* buttons = std::strchr(text, ']');
+    if (buttons != nullptr && std::strchr(buttons, '|') != nullptr) return;
     std::string line;
     for (const char* p = text; *p != 0 && *p != ']'; ++p) {
         if (*p == '[') continue;

@@ -4,8 +4,9 @@
 // A verb starts as the program does (shell/program.h startUpWithoutScreen):
 // it takes the home directory's lock, reads envir.dat, checks mlteams.db
 // and the yearly and update directories and opens the tables, so it works
-// inside the same units of work as the screens. Every alert the shared
-// operations raise is written to standard error as one line of text.
+// inside the same units of work as the screens. Every message the shared
+// operations show in an alert is written to standard error as one line of
+// text; their questions are answered with the first button.
 #pragma once
 #include <cstdio>
 #include <map>

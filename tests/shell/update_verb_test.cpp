@@ -7,10 +7,12 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <map>
 
+#include "platform/critical.h"
 #include "shell/update_verb.h"
 #include "tests/shell/verb_fixture.h"
 #include "tests/support/league_data.h"
@@ -127,6 +129,17 @@ TEST_F(UpdateVerbTest, FilesAreAppliedAndCompiledInDateOrderWithTheirCounts) {
     EXPECT_NE(run.out.find("u041893.upd (04/18/93): not applied: the file cannot be opened as a "
                            "record file"),
               std::string::npos) << run.out;
+}
+
+TEST_F(UpdateVerbTest, ADiskErrorIsToldAndStopsTheRun) {
+    ASSERT_EQ(update().status, 0);
+    ASSERT_NO_FATAL_FAILURE(writeUpdateFile("u040493.upd", {makeUpdate("100001", "GRACE, MARK")}));
+    platform::injectFault(platform::FileCall::Write, ENOSPC, 1000, 0, "player");
+    const VerbRun run = update();
+    platform::clearFaults();
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_NE(run.err.find("quillor: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("the run stopped"), std::string::npos) << run.err;
 }
 
 TEST_F(UpdateVerbTest, AHomeInUseOrABadCommandLineStopsTheRun) {
