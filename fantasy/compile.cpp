@@ -3,9 +3,11 @@
 #include "fantasy/compile.h"
 
 #include <algorithm>
+#include <string>
 
 #include "store/league_files.h"
 #include "store/season_display.h"
+#include "store/season_units.h"
 #include "store/tables.h"
 #include "ui/fatal_code.h"
 #include "ui/text.h"
@@ -427,6 +429,11 @@ int recompileFrom(int k) {
     appendText(question, " Minutes!][Continue|Abort]");
     if (displayAlert(kNoHelpMessage, question) == ALERT_SECOND) return 1;
 
+    // A "Temp" index left by an earlier run goes for good, before the unit
+    // (whose rollback would bring it back). The recompile is saved whole or
+    // not at all.
+    dropTempIndex();
+    SeasonUnit unit("the recompile from period #" + std::to_string(k + 1));
     // Every removed period keeps its date, so the update files it came
     // from are still recognised as compiled.
     const int lastIndex = last.index;
@@ -448,6 +455,7 @@ int recompileFrom(int k) {
     if (status == 0 && m > 0) status = restoreTotalsFromLastPeriod(m);
     if (status == 0) status = recompilePeriods(k, lastIndex, dates, m);
     dropTempIndex();
+    if (status == 0 && unit.commit() != 0) status = -1;
     closeCompileWindow();
     return status;
 }

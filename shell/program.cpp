@@ -17,6 +17,7 @@
 #include "shell/season_display.h"
 #include "store/league_files.h"
 #include "store/player_list.h"
+#include "store/season_units.h"
 #include "store/tables.h"
 #include "ui/alert.h"
 #include "ui/critical_error.h"
@@ -122,6 +123,26 @@ int openDatabasesAtStartUp() {
     return platform::previousRunUnclean() ? openTablesRebuildingIndexes() : openTables();
 }
 
+// A unit of work (store/season_units.h) that the last run could not finish
+// saving is undone first, before anything reads the files it was writing,
+// telling the user in one alert. 0, or -1 with fatalCode set when it could
+// not be undone.
+int undoUnfinishedWork() {
+    std::string undone;
+    int recovered = recoverSeasonJournal(undone);
+    if (recovered == 0) return 0;
+    char message[160];
+    copyText(message, "[QUILLOR stopped before it had saved|", sizeof message);
+    appendText(message, undone.empty() ? "its last piece of work" : undone.c_str(), sizeof message);
+    appendText(message, recovered > 0 ? ".|What it had begun was undone.][Ok]"
+                                      : ",|and that could not be undone.][Sorry]",
+               sizeof message);
+    alert(-2, message);
+    if (recovered > 0) return 0;
+    setFatalCode(kFatalTables);
+    return -1;
+}
+
 // The tables still open and the player list are closed here at shutdown.
 void closeDatabasesAtShutDown() {
     closePlayerList();
@@ -217,6 +238,7 @@ int startUp(bool wipe) {
     if (claimHome() != 0) return -1;
     loadEnvironment();
     drawDesktop();
+    if (undoUnfinishedWork() != 0) return -1;
     if (checkHomeFiles() != 0) return -1;
 
     showBox(" Initialize ", " Opening Databases ");
@@ -310,6 +332,7 @@ int startUpWithoutScreen() {
     // Without a screen nobody answers the hardware questions: a missing or
     // unreadable envir.dat leaves the defaults.
     readEnvironmentFile();
+    if (undoUnfinishedWork() != 0) return -1;
     if (checkHomeFiles() != 0) return -1;
     if (openDatabasesAtStartUp() != 0) {
         alert(kNoHelpTopic, kOpenProblem);

@@ -4,6 +4,7 @@
 #include "store/league_files.h"
 #include "store/periods.h"
 #include "store/player_list.h"
+#include "store/season_units.h"
 #include "store/tables.h"
 #include "ui/text.h"
 
@@ -104,6 +105,8 @@ void stampCompiledPeriods(PlayerRecord& player, const char* date) {
 
 int bookTransaction(const TransactionBooking& booking) {
     if (!bookingFits(booking)) return BOOKING_OUT_OF_RANGE;
+    // The booking is saved whole or not at all.
+    SeasonUnit unit("a transaction being booked");
     if (booking.player != nullptr && writePlayer(booking) != BOOKING_DONE) return BOOKING_FAILED;
     for (const TeamCharge& charge : booking.teams)
         if (charge.team != nullptr && chargeTeam(charge) != BOOKING_DONE) return BOOKING_FAILED;
@@ -115,5 +118,5 @@ int bookTransaction(const TransactionBooking& booking) {
             addPlayerListEntry(record.Fl_team, record.Fl_pos, record.Player_id) != 0)
             return BOOKING_FAILED;
     }
-    return BOOKING_DONE;
+    return unit.commit() == 0 ? BOOKING_DONE : BOOKING_FAILED;
 }

@@ -41,7 +41,7 @@ struct TransactionBooking {
 };
 
 constexpr int BOOKING_DONE = 0;
-constexpr int BOOKING_FAILED = -1;        // a read or write failed; what was written stays
+constexpr int BOOKING_FAILED = -1;        // a read or write failed; nothing was written
 constexpr int BOOKING_OUT_OF_RANGE = -2;  // refused: a figure does not fit; nothing written
 
 // Check the booking's figures, then write it. BOOKING_DONE, BOOKING_FAILED

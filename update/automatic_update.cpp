@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "fantasy/compile.h"
 #include "platform/dosfs.h"
 #include "store/periods.h"
+#include "store/season_units.h"
 #include "store/table_records.h"
 #include "ui/alert.h"
 #include "ui/environment_settings.h"
@@ -24,6 +26,9 @@ const char* const kNoFilesAlert = "[No update files found!][Ok]";
 const char* const kAllUpdatedAlert = "[All files updated!][Thank you]";
 const char* const kNoFreePeriodAlert =
     "[All 35 periods are compiled!|No more update files|can be applied.][Ok]";
+const char* const kNotSavedAlert =
+    "[The period could not be saved|(the disk is full or failed).|Nothing of it was kept: make room|"
+    "and run the update again.][Ok]";
 
 struct UpdateFile {
     std::string name;
@@ -155,16 +160,25 @@ void applyNewUpdateFiles(UpdateMode mode, AutomaticUpdateRun& run) {
         outcome.name = file.name;
         copyText(outcome.date, file.date);
         const std::string path = directory + file.name;
+        // A period is applied and compiled whole or not at all: a crash or
+        // a failed write leaves it unapplied, to be applied again.
+        std::unique_ptr<SeasonUnit> unit;
+        if (mode == UpdateMode::Apply) unit = std::make_unique<SeasonUnit>("the update file " + file.name);
         if (applyUpdateFile(path.c_str(), mark, &outcome.report, mode) == 0) {
             outcome.result = UpdateFileOutcome::Result::Applied;
             outcome.period = mark.index;
             if (mode == UpdateMode::Apply) {
                 run.compileStatus = periodCompiler(mark);
+                if (run.compileStatus == 0 && unit->commit() != 0) run.compileStatus = kPeriodNotSaved;
             } else {
                 checkedDays.push_back(file.day);
                 ++checked;
             }
+        } else if (unit) {
+            // A refused file keeps what it merged, as without units.
+            unit->commit();
         }
+        unit.reset();
         run.files.push_back(outcome);
         // A period that did not compile must not be built upon.
         if (run.compileStatus != 0) break;
@@ -187,6 +201,7 @@ void automaticUpdate() {
         applyNewUpdateFiles(UpdateMode::Apply, run);
         if (run.aborted) return;
         if (run.noFreePeriod) alert(kUpdateHelpTopic, kNoFreePeriodAlert);
+        if (run.compileStatus == kPeriodNotSaved) alert(kUpdateHelpTopic, kNotSavedAlert);
         reportRefused(run.refusedRecords(), run.refusedFiles());
     } else {
         reportRefused(0, int(found.badNames.size()));

@@ -19,6 +19,10 @@
 // the run ends with "[All files updated!][Thank you]".
 void automaticUpdate();
 
+// The compile status of a period whose work could not be written to the
+// disk: everything it did was undone.
+constexpr int kPeriodNotSaved = -90;
+
 // One update file an automatic update met, in the order it was taken.
 struct UpdateFileOutcome {
     enum class Result {
@@ -39,7 +43,8 @@ struct AutomaticUpdateRun {
     int found = 0;  // every match of "*.upd"
     std::vector<UpdateFileOutcome> files;
     bool noFreePeriod = false;   // 35 periods compiled, files left over
-    int compileStatus = 0;       // non-zero: a compile failed and the run stopped
+    int compileStatus = 0;       // non-zero: a compile failed (or its period could not be
+                                 // saved, kPeriodNotSaved) and the run stopped
     bool aborted = false;        // a critical error was answered Abort
     int refusedRecords() const;
     int refusedFiles() const;

@@ -7,6 +7,7 @@
 #include "store/league_files.h"
 #include "store/periods.h"
 #include "store/player_list.h"
+#include "store/season_units.h"
 #include "store/tables.h"
 #include "ui/alert.h"
 #include "ui/environment_settings.h"
@@ -95,8 +96,11 @@ void removeLastUpdate() {
     lastCompiledPeriod(last);
     PeriodMark remove;
     remove.index = COMPILE_REMOVE_AND_RESTORE;
+    // The removal is saved whole or not at all.
+    SeasonUnit unit("the removal of the last update");
     if (compilePeriod(remove) != 0 || last.index < 0) return;
     emptyPeriodSlot(last.index);
+    unit.commit();
 }
 
 int clearTeamTotals() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "db/unit_journal.h"
 #include "platform/critical.h"
 #include "platform/dosfs.h"
 #include "platform/headless.h"
@@ -227,6 +228,39 @@ TEST_F(ProgramTest, ADamagedLeagueFileIsToldByNameAndLeftAlone) {
         EXPECT_EQ(output, "\n\nError in Database encountered.\n" + kByeNoFiles);
         EXPECT_EQ(test_support::readHostFile(home / c.file), c.bytes);
     }
+}
+
+// A run that stopped while it wrote a unit of work leaves its journal: the
+// next start puts the file back before it even checks the league files,
+// and says which work was undone.
+TEST_F(ProgramTest, AJournalLeftByAStoppedRunIsUndoneAndToldBeforeAnythingElse) {
+    FantasyTeam team;
+    setNewTeam(team, 0, 260);
+    ASSERT_EQ(saveTeam(team), 0);
+    const std::string teamBytes = test_support::readHostFile(home / "flteams.db");
+    db::journal::Journal journal;
+    journal.label = "the update file A061393.UPD";
+    db::journal::FileBefore before;
+    before.hostPath = fs::canonical(home / "flteams.db").string();
+    before.length = long(teamBytes.size());
+    before.ranges.push_back({0, std::vector<std::uint8_t>(teamBytes.begin(), teamBytes.end())});
+    journal.files.push_back(before);
+    const std::vector<std::uint8_t> bytes = db::journal::encode(journal);
+    test_support::writeHostFile(home / "unit.jnl", std::string(bytes.begin(), bytes.end()));
+    // Half written: the file cut in the middle of its record.
+    test_support::writeHostFile(home / "flteams.db", teamBytes.substr(0, 100));
+
+    std::string screen;
+    answerHardware();
+    onScreen(&screen);
+    headless::key(Enter);
+    headless::key('x');
+    EXPECT_EQ(run(), 0);
+    EXPECT_NE(screen.find("QUILLOR stopped before it had saved"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("the update file A061393.UPD."), std::string::npos) << screen;
+    EXPECT_NE(screen.find("What it had begun was undone."), std::string::npos) << screen;
+    EXPECT_EQ(test_support::readHostFile(home / "flteams.db"), teamBytes);
+    EXPECT_FALSE(fs::exists(home / "unit.jnl"));
 }
 
 struct StartFailure {

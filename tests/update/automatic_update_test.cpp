@@ -4,11 +4,15 @@
 // marks and stores one stats record, so that periods count as compiled.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/critical.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "store/league_files.h"
@@ -185,6 +189,38 @@ TEST_F(AutomaticUpdateTest, TheFantasyCompileMakesEachAppliedFileTheNextPeriod) 
     const PlayerRecord grace = player("100001");
     EXPECT_STREQ(grace.Period[0], "0011000050301020003010200");
     EXPECT_STREQ(grace.Period[1], "0010200000000000000000000");
+}
+
+// The disk is full when the first period is saved: nothing of it is kept,
+// the user is told, and once there is room the next run applies both files.
+TEST_F(AutomaticUpdateTest, APeriodThatCannotBeSavedIsUndoneAndAppliedByTheNextRun) {
+    setPeriodCompiler(nullptr);
+    storePlayer({.id = "100001", .name = "GRACE, MARK", .flTeam = "00", .flPos = "00", .status = "1"});
+    writeUpdateFile("a041193.upd", {makeUpdate({.id = "100001", .name = "GRACE, MARK",
+                                                .stats = "-1002000000000000000000000"})});
+    writeUpdateFile("b123192.upd", {makeUpdate({.id = "100001", .name = "GRACE, MARK"})});
+    const auto playerFile = [&] {
+        std::ifstream in(temporary.path() / "yearly" / "player.db", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto before = playerFile();
+    ASSERT_FALSE(before.empty());
+    platform::injectFault(platform::FileCall::Write, ENOSPC, 1, 0, "player.db");
+    runAnswering(3);
+    platform::clearFaults();
+    EXPECT_TRUE(shown("The period could not be saved")) << boxes;
+    PeriodMark last;
+    lastCompiledPeriod(last);
+    EXPECT_EQ(last.index, -1);
+    EXPECT_EQ(playerFile(), before);
+    EXPECT_STREQ(player("100001").Period[0], kEmptyPeriodStats);
+    EXPECT_FALSE(fs::exists(temporary.path() / "unit.jnl"));
+
+    boxes.clear();
+    runAnswering(2);
+    lastCompiledPeriod(last);
+    EXPECT_EQ(last.index, 1) << boxes;
+    EXPECT_STREQ(player("100001").Period[1], "0010200000000000000000000");
 }
 
 TEST_F(AutomaticUpdateTest, BadRecordsAndUnusableFilesAreSkippedAndCounted) {
