@@ -51,5 +51,12 @@ std::vector<std::string> clubAbbreviations(const RetrosheetClub& club) {
     std::vector<std::string> names = club.abbreviations;
     names.push_back(club.franchise);
     names.push_back(club.code);
+    // A home whose teams carry another era's names (CAL for the Angels)
+    // still takes the franchise's clubs of every era.
+    for (const RetrosheetClub& other : retrosheetClubs()) {
+        if (other.franchise != club.franchise || other.code == club.code) continue;
+        names.insert(names.end(), other.abbreviations.begin(), other.abbreviations.end());
+        names.push_back(other.code);
+    }
     return names;
 }

@@ -23,5 +23,6 @@ const std::vector<RetrosheetClub>& retrosheetClubs();
 const RetrosheetClub* findRetrosheetClub(const std::string& code);
 
 // The abbreviations to look for among the home's professional teams, best
-// first: the club's own, then its franchise's of today, then the code.
+// first: the club's own, then its franchise's of today, then the code, then
+// the abbreviations and codes of the franchise's other clubs.
 std::vector<std::string> clubAbbreviations(const RetrosheetClub& club);

@@ -3,9 +3,14 @@
 // rows told by row and nothing written on a dry run.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <map>
 
 #include "shell/import_verb.h"
+#include "store/league_files.h"
+#include "store/league_records.h"
+#include "ui/text.h"
 #include "tests/shell/verb_fixture.h"
 #include "update/update_record.h"
 
@@ -114,6 +119,65 @@ TEST_F(ImportVerbTest, RetrosheetDailyRowsOfTheWeekAreSummedWithRosterNamesAndKe
     expectRecord(record(upd("u041193.upd", 2)),
                  {"FINLEY, CHUCK     ", "100002", "1", "07", "06", "00000010001",
                   "-1003.0010001000000000003"});
+}
+
+TEST_F(ImportVerbTest, RetrosheetClubsOfEveryEraFindTheirFranchisesProfessionalTeam) {
+    struct Club {
+        const char* code;
+        const char* today;  // team number in the shipped mlteams.db
+        const char* then;   // in a home whose Angels are CAL and Nationals MON
+    };
+    const Club clubs[] = {
+        {"CAL", "07", "07"}, {"ANA", "07", "07"}, {"FLO", "21", "21"}, {"MON", "29", "29"},
+        {"WAS", "29", "29"}, {"ML4", "22", "22"}, {"WS2", "13", "13"}, {"WS1", "08", "08"},
+        {"KCA", "06", "06"}, {"TBA", "12", "12"}, {"OAK", "10", "10"}, {"BRO", "20", "20"},
+        {"NY1", "27", "27"}, {"SLN", "28", "28"}, {"CHA", "02", "02"}, {"NYA", "09", "09"},
+    };
+    std::string roster, daily = kDailyHeader;
+    for (const Club& c : clubs) {
+        std::string id = std::string("x") + c.code + "01";
+        for (char& ch : id) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        roster += id + "," + c.code + ",Club,R,R," + c.code + ",OF\n";
+        daily += std::string("\"X\",\"19930405\",\"") + c.code + "\",\"" + id +
+                 "\",1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
+    }
+    home.write("ALL.ROS", roster);
+    home.write("daily.csv", daily);
+    // Every club's player, by name, from an update file.
+    auto teams = [&](const char* name) {
+        std::map<std::string, std::string> found;
+        for (int n = 1; !upd(name, n).empty(); ++n) {
+            const UpdateRecord r = record(upd(name, n));
+            found[std::string(r.Name).substr(0, 3)] = r.Ml_team;
+        }
+        return found;
+    };
+    VerbRun run = import({"daily.csv", "--roster", "ALL.ROS", "--date", "040493"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::map<std::string, std::string> found = teams("u040493.upd");
+    for (const Club& c : clubs) EXPECT_EQ(found[c.code], c.today) << c.code;
+
+    // A home with the clubs of 1993: the exact names are taken first, and
+    // the franchise's other eras reach them too.
+    for (const auto& [number, abbreviation] : {std::pair{"07", "CAL"}, std::pair{"29", "MON"}}) {
+        ProTeam pro;
+        copyText(pro.number, number);
+        ASSERT_EQ(loadProTeam(pro), 0);
+        copyText(pro.abbreviation, abbreviation);
+        ASSERT_EQ(saveProTeam(pro), 0);
+    }
+    run = import({"daily.csv", "--roster", "ALL.ROS", "--date", "041193"});
+    ASSERT_EQ(run.status, 1) << run.err;  // the rows are of the week before
+    home.write("daily.csv", [&] {
+        std::string text = daily;
+        for (std::size_t at; (at = text.find("19930405")) != std::string::npos;)
+            text.replace(at, 8, "19930411");
+        return text;
+    }());
+    run = import({"daily.csv", "--roster", "ALL.ROS", "--date", "041193"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    found = teams("u041193.upd");
+    for (const Club& c : clubs) EXPECT_EQ(found[c.code], c.then) << c.code;
 }
 
 TEST_F(ImportVerbTest, RefusedRowsAreToldByRowAndTheOthersWritten) {
