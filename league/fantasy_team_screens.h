@@ -40,7 +40,7 @@ bool destroyTeams(bool ask);
 void setTeamDefaults(FantasyTeam& team, int16_t salaryCap);
 
 // Draw the ten-row form with `team` and edit it from the first team-name
-// line. Up never goes back to that line once it is left. Returns 27 or 173
+// line. Up never goes back to that line once it is left. Returns Esc or Alt-X
 // when the user left early, else the key that left the last field (the
 // telephone). Escape keeps what was stored in the fields before it.
 int editTeam(FantasyTeam& team, const char* title);

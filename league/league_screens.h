@@ -27,8 +27,8 @@ void destroyLeague(bool ask);
 void setLeagueDefaults(LeagueSettings& league);
 
 // The four screens, indexed 0 to 3 in this order. Each draws itself with
-// `title` on the frame and edits `league` in place; it returns 27 or 173
-// when the user left early, 200 when the user went up from the first field
+// `title` on the frame and edits `league` in place; it returns Esc or Alt-X
+// when the user left early, Up when the user went up from the first field
 // (screens 2 to 4; screen 1 stays on its first field), otherwise the key
 // that left the last field.
 int editLeagueMain(LeagueSettings& league, const char* title);

@@ -20,6 +20,6 @@ void changeProfessionalTeam();
 void addProfessionalTeam();
 
 // Draw the form with `team` and edit it: city, nickname, league (from the
-// league list). Returns 27 or 173 when the user left early, else the key
+// league list). Returns Esc or Alt-X when the user left early, else the key
 // that left the last field.
 int editProfessionalTeam(ProTeam& team, const char* title);

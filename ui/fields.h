@@ -8,7 +8,7 @@
 //   extraKey             value unchanged (callers pass key::F1 and show help);
 //                        -1 means no extra key
 //   key::Up, key::Down   value stored; the caller moves to the previous/next field
-//   13                   everything else (Enter, leaving the field at an end):
+//   key::Enter           everything else (Enter, leaving the field at an end):
 //                        value stored
 // Afterwards the field shows the final value and the window is refreshed.
 // A field that does not fit in the window behaves as Enter without change;

@@ -31,7 +31,7 @@ constexpr int kMouseMoveThreshold = 8;
 
 // A menu, filled by the caller. Lists are arrays of int16 ended by -1.
 struct MenuSpec {
-    int16_t key = -1;                     // out: last key handled; 27 after Esc
+    int16_t key = -1;                     // out: last key handled; key::Esc after Esc
     const int16_t* columnList = nullptr;  // with barLeft != -1: bar ends at columnList[0] + barWidth - 1
     int16_t barWidth = 0;                 // with barLeft != -1 only
     const int16_t* itemRows = nullptr;    // interior row of each item, in item order
@@ -91,12 +91,12 @@ private:
 // Run the menu on a window the caller has drawn (and usually confined the
 // mouse to). Returns the chosen item's index, or the environment dialog's
 // result (0 or REPAINT_DESKTOP) when F9 or Alt-E ran it; spec.key tells how
-// the menu ended (13 chosen, 27 Esc, an exit key, 200/208 at an edge with
-// MENU_EDGE_ENDS, 201/209 and 203/205 with the paging and sideways flags) and
-// spec.current the item. When fatalCode becomes kFatalAbort (a critical
-// error answered Abort, or the process was asked to end) the menu ends with
-// item 0. Afterwards the bar is removed (the window is not refreshed), the
-// window is still up and the mouse pointer is hidden.
+// the menu ended (Enter chosen, Esc, an exit key, Up/Down at an edge with
+// MENU_EDGE_ENDS, PgUp/PgDn and Left/Right with the paging and sideways
+// flags) and spec.current the item. When fatalCode becomes kFatalAbort (a
+// critical error answered Abort, or the process was asked to end) the menu
+// ends with item 0. Afterwards the bar is removed (the window is not
+// refreshed), the window is still up and the mouse pointer is hidden.
 int16_t runMenu(Window* window, MenuSpec& spec);
 
 // The next key code (0-255), running the screen saver whenever 300 seconds
