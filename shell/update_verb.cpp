@@ -68,8 +68,10 @@ int runUpdateVerb(const std::vector<std::string>& arguments, std::FILE* out, std
     if (dryRun) std::fprintf(out, "dry run: nothing written\n");
 
     if (run.aborted || run.compileStatus != 0) {
-        std::fprintf(err, "quillor update: %s; the run stopped\n",
-                     run.aborted ? "a disk error" : "a period could not be compiled");
+        const char* why = run.aborted                          ? "a disk error"
+                          : run.compileStatus == kPeriodNotSaved ? "a period could not be saved"
+                                                                 : "a period could not be compiled";
+        std::fprintf(err, "quillor update: %s; the run stopped\n", why);
         return kVerbStopped;
     }
     return run.refusedFiles() > 0 || run.refusedRecords() > 0 || run.noFreePeriod ? kVerbRefused
