@@ -380,5 +380,24 @@ TEST_F(TransTest, ADateInACompiledPeriodRestampsItAndLaterOnesAndOffersTheRecomp
     }
 }
 
+
+TEST_F(TransTest, TheNextPeriodsDateFollowsTheLastCompiledOneAlsoInAFullSeason) {
+    struct Case { int compiled; const char* next; };
+    // Periods weekly from 03/14/93; with none compiled, this week's Sunday.
+    const Case cases[] = {{0, "032893"}, {1, "032193"}, {35, "111493"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.compiled);
+        freshSeason();
+        for (int k = 0; k < c.compiled; ++k) {
+            char date[kDateTextSize];
+            dayNumberText(dayNumber("031493") + 7 * k, date);
+            test_support::addPlaceholderStats(k, date);
+        }
+        char next[kDateTextSize];
+        nextPeriodDate(next);
+        EXPECT_STREQ(next, c.next);
+    }
+}
+
 }  // namespace
 }  // namespace trans_test
