@@ -1,5 +1,6 @@
 # The two commands a newcomer needs:
-#   make run    builds the program and starts it in a ready demo home directory
+#   make run    builds the program and starts it in the demo league (make demo
+#               builds that afresh)
 #   make test   builds everything and runs every test
 # Other targets: make build, make install PREFIX=DIR (default /usr/local), make asan (tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer), make fuzz FUZZ_SECONDS=60, make bench.
@@ -9,10 +10,10 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
-DEMO       ?= $(BUILD)/demo-home
+DEMO       ?= $(BUILD)/demo-league
 PREFIX     ?= /usr/local
 
-.PHONY: all deps build run install test asan fuzz fuzz-brief bench clean
+.PHONY: all deps build run demo install test asan fuzz fuzz-brief bench clean
 
 all: build
 
@@ -26,9 +27,15 @@ $(BUILD)/build.ninja:
 build: $(BUILD)/build.ninja
 	@ninja -C $(BUILD) --quiet
 
+# make run opens the demo league as it stands (built the first time);
+# make demo builds it afresh.
 run: build
-	@scripts/demo-home.sh $(BUILD) $(DEMO)
+	@[ -d $(DEMO) ] || $(MAKE) --no-print-directory demo
 	cd $(DEMO) && exec $(abspath $(BUILD))/quillor
+
+demo: build
+	rm -rf $(DEMO)
+	$(BUILD)/demo/quillor_demo data/demo $(BUILD)/data $(DEMO)
 
 # The program, its shipped files and its manual page under PREFIX.
 install: build

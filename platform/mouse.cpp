@@ -29,6 +29,7 @@ void resetDriver(detail::MouseState& m) {
     m.minY = 0;
     m.maxY = 199;
     m.presses[0] = m.presses[1] = m.presses[2] = 0;
+    for (int b = 0; b < 3; ++b) m.pressColumn[b] = m.pressRow[b] = -1;
     m.mickeyX = m.mickeyY = 0;
 }
 
@@ -76,6 +77,15 @@ int mouseDriverPresses(int button) {
     int n = m.presses[button];
     m.presses[button] = 0;
     return n;
+}
+
+bool mouseDriverPressCell(int button, int& column, int& row) {
+    auto& m = mouse();
+    column = row = -1;
+    if (!m.present || button < 0 || button > 2 || m.pressColumn[button] < 0) return false;
+    column = m.pressColumn[button];
+    row = m.pressRow[button];
+    return true;
 }
 
 void mouseDriverSetRangeX(int minX, int maxX) {
@@ -132,6 +142,8 @@ void mouseReportPress(int button) {
     auto& m = mouse();
     if (!m.present || button < 0 || button > 2) return;
     ++m.presses[button];
+    m.pressColumn[button] = m.reportColumn;
+    m.pressRow[button] = m.reportRow;
     m.buttons |= 1 << button;
     m.changed = true;
 }

@@ -21,6 +21,11 @@ void mouseDriverSetPosition(int x, int y);
 // Function 5 for one button (0 left, 1 right, 2 middle): presses since the
 // last call for that button; the count is then cleared.
 int mouseDriverPresses(int button);
+// Where the terminal reported the last press of a button since the reset:
+// a text cell of the screen, which the range does not confine (the DOS
+// driver could only tell its confined pointer; a terminal tells the cell
+// that was clicked). False, with -1 for both, when there was none.
+bool mouseDriverPressCell(int button, int& column, int& row);
 // Functions 7 and 8: confine the pointer.
 void mouseDriverSetRangeX(int minX, int maxX);
 void mouseDriverSetRangeY(int minY, int maxY);

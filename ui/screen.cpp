@@ -177,6 +177,12 @@ int mousePressed() {
     return result;
 }
 
+bool mouseClickCell(int& column, int& row) {
+    column = row = -1;
+    if (noMouse()) return false;
+    return platform::mouseDriverPressCell(0, column, row);
+}
+
 void mouseSetRange(int xMin, int yMin, int xMax, int yMax) {
     if (noMouse()) return;
     platform::mouseDriverSetRangeX(xMin, xMax);

@@ -162,6 +162,9 @@ void mouseSetPosition(int x, int y);
 // Bit 0: left pressed since the last call; bit 1: right.
 constexpr int MOUSE_LEFT = 1, MOUSE_RIGHT = 2, MOUSE_BOTH = MOUSE_LEFT | MOUSE_RIGHT;
 int mousePressed();
+// The screen cell (column, row) where the left button was last pressed,
+// as the terminal reported it, whatever the range; false without one.
+bool mouseClickCell(int& column, int& row);
 void mouseSetRange(int xMin, int yMin, int xMax, int yMax);
 void mouseMotion(int& dx, int& dy);
 void mouseSetTextPointer(int type, unsigned screenMask, unsigned pointerMask);

@@ -72,6 +72,8 @@ struct MouseState {
     int presses[3] = {0, 0, 0};
     int mickeyX = 0, mickeyY = 0;
     int reportColumn = 40, reportRow = 12;  // last cell the terminal reported
+    int pressColumn[3] = {-1, -1, -1};      // cell of each button's last press
+    int pressRow[3] = {-1, -1, -1};
     bool changed = false;       // a report arrived since waitInput last said so
 };
 

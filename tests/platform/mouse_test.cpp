@@ -92,6 +92,25 @@ TEST_F(MouseTest, PressesAreCountedPerButtonUntilRead) {
     EXPECT_EQ(mouseDriverStatus(x, y), 0);
 }
 
+TEST_F(MouseTest, APressKeepsTheCellTheTerminalReportedOutsideTheRange) {
+    int column, row;
+    EXPECT_FALSE(mouseDriverPressCell(0, column, row));
+    EXPECT_EQ(column, -1);
+    mouseDriverSetRangeX(400, 400);
+    headless::mouseMoveTo(62, 7);
+    headless::mouseClick(0);
+    takeEvents();
+    int x, y;
+    mouseDriverStatus(x, y);
+    EXPECT_EQ(x, 400);  // the pointer is confined, the press cell is not
+    ASSERT_TRUE(mouseDriverPressCell(0, column, row));
+    EXPECT_EQ(column, 62);
+    EXPECT_EQ(row, 7);
+    EXPECT_FALSE(mouseDriverPressCell(1, column, row));
+    mouseDriverReset();
+    EXPECT_FALSE(mouseDriverPressCell(0, column, row));
+}
+
 TEST_F(MouseTest, WheelNotchIsOneRowOfMotion) {
     headless::mouseWheel(3);
     headless::mouseWheel(-1);
