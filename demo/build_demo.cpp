@@ -31,7 +31,7 @@
 #include "platform/keyboard.h"
 #include "pick/pick_list.h"
 #include "shell/program.h"
-#include "shell/standard_windows.h"
+#include "ui/standard_windows.h"
 #include "store/league_files.h"
 #include "store/league_records.h"
 #include "store/tables.h"
