@@ -4,7 +4,7 @@
 #include "platform/video.h"
 #include "ui/fields.h"
 #include "ui/global_keys.h"
-#include "ui/standard_windows.h"
+#include "ui/fatal_code.h"
 #include "ui/text.h"
 
 namespace {

@@ -8,9 +8,9 @@
 //   Esc, Alt-X      the form ends at once; the field's edit is not stored
 //   F1              the form's help topic, then the same field again
 //   F2              the calendar, then the same field again
-//   Up              the field above, never above upStop (from a field above
-//                   upStop Up goes to upStop); on the first field it stays,
-//                   unless upLeaves ends the form there with Up
+//   Up              the previous field, never one before upStop (from a
+//                   field before upStop Up goes to upStop); on the first
+//                   field it stays, unless upLeaves ends the form with Up
 //   anything else   the edit is stored; the next field, and after the last
 //                   one the form ends with that key
 // With lastNeedsEnter only Enter leaves the last field; any other key edits
