@@ -65,6 +65,28 @@ Bar barColumns(const Window* window, const MenuSpec& spec) {
     return bar;
 }
 
+// The item whose bar covers screen cell (column, row), -1 for none.
+int itemAt(const Window* window, const MenuSpec& spec, const Bar& bar, int items, int column, int row) {
+    const int x = column - window->left - bar.border;
+    const int y = row - window->top - bar.border;
+    if (x < bar.first || x > bar.last) return -1;
+    for (int i = 0; i < items; ++i)
+        if (y >= spec.itemRows[i] && y < spec.itemRows[i] + spec.barHeight) return i;
+    return -1;
+}
+
+// The left button: Enter, on the item clicked when the terminal told a cell
+// on one (the DOS mouse could only choose the highlighted item, which a
+// click elsewhere still does).
+int chooseClicked(const Window* window, MenuSpec& spec, const Bar& bar, int items) {
+    int column = 0, row = 0;
+    if (mouseClickCell(column, row)) {
+        const int item = itemAt(window, spec, bar, items, column, row);
+        if (item >= 0) spec.current = int16_t(item);
+    }
+    return key::Enter;
+}
+
 void paintBar(Window* window, const MenuSpec& spec, const Bar& bar, int item, uint8_t attribute) {
     int row = spec.itemRows[item];
     windowSetAttributes(window, bar.first, row, bar.last, row + spec.barHeight - 1, attribute);
@@ -129,7 +151,7 @@ int16_t runMenu(Window* window, MenuSpec& spec) {
             else if (pressed == MOUSE_RIGHT)
                 right = true;
             else if (pressed == MOUSE_LEFT)
-                key = key::Enter;
+                key = chooseClicked(window, spec, bar, items);
             else if (dy < -kMouseMoveThreshold)
                 key = key::Up;
             else if (dy > kMouseMoveThreshold)

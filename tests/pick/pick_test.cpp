@@ -130,6 +130,24 @@ TEST_F(PickTest, ThirtyItemsScrollAndResultsCountFromTheFirstItem) {
     EXPECT_EQ(rowOf(scrolled, 22).substr(kInterior + 7, 10), "L. Item 22");
 }
 
+TEST_F(PickTest, AClickOnAnItemChoosesItAlsoAfterAScroll) {
+    // The pointer is confined to the box's first column; the click counts
+    // where the terminal saw it, on an item's text.
+    setPickItem(0, "Alpha", 0);
+    setPickItem(1, "Beta", 0);
+    setPickItem(2, "Gamma", 0);
+    endPickItems(3);
+    headless::mouseMoveTo(kLeft + 12, 13);
+    headless::mouseClick(0);
+    EXPECT_EQ(runTable(), 2);
+
+    numberedItems(30);
+    for (int i = 0; i < 22; ++i) headless::key(key::Down);  // two scrolls: rows show items 3-23
+    headless::mouseMoveTo(kLeft + 5, 6);                    // the fifth row
+    headless::mouseClick(0);
+    EXPECT_EQ(runTable(), 6);
+}
+
 TEST_F(PickTest, HotKeysCountVisibleRowsAfterScrollingAndUpScrollsBack) {
     numberedItems(30);
     for (int i = 0; i < 23; ++i) headless::key(key::Down);  // three scrolls

@@ -305,6 +305,38 @@ TEST_F(MenuTest, TheMouseMovesTheBarAndItsButtonsChooseRefuseAndLeave) {
     EXPECT_EQ(run(s), 0);
 }
 
+TEST_F(MenuTest, AClickOnAnItemChoosesItAndAClickElsewhereTheHighlightedOne) {
+    // The items are on screen rows 7 to 10, the bar across columns 24 to 55.
+    headless::mouseMoveTo(30, 9);
+    headless::mouseClick(0);
+    MenuSpec s = spec();
+    EXPECT_EQ(run(s), 2);
+    EXPECT_EQ(s.key, 13);
+
+    headless::mouseMoveTo(55, 10);  // the bar's last column
+    headless::mouseClick(0);
+    s.current = 0;
+    EXPECT_EQ(run(s), 3);
+
+    // Off the items a click chooses the highlighted item, as the DOS mouse
+    // did; the motion to it is taken first and moves the bar one item.
+    const struct {
+        int column, row;
+        int16_t chosen;
+    } elsewhere[] = {
+        {70, 8, 0},   // beside the bar, two rows up: Up from item 1
+        {30, 12, 2},  // below the items, four rows down: Down from item 1
+    };
+    for (const auto& c : elsewhere) {
+        headless::mouseMoveTo(c.column, c.row);
+        headless::advance(1);
+        headless::mouseClick(0);
+        s.current = 1;
+        EXPECT_EQ(run(s), c.chosen) << c.column << "," << c.row;
+        EXPECT_EQ(s.key, 13);
+    }
+}
+
 TEST_F(MenuTest, WithoutAMouseTheKeyboardAloneWorks) {
     freeStandardWindows();
     startScreen({.colour = true, .mouse = false});
