@@ -32,17 +32,28 @@ struct Elem {
     int32_t ref = 0;
     uint32_t child = 0;
     uint32_t origin = 0;  // page it was read from, 0 for the new item
+    bool stored = false;  // an entry of page `origin`, key in its key area
 };
 
+// A copy of a pair. Keys of the usual sizes stay in the object itself; a
+// longer one (large pages) goes to the heap.
 struct Key {
-    std::vector<uint8_t> bytes;
+    static constexpr int kInline = 256;
+    uint8_t inline_[kInline];
+    std::vector<uint8_t> heap;
+    int length = 0;
     int32_t ref = 0;
     void set(const uint8_t* k, int n, int32_t r) {
-        bytes.assign(k, k + n);
+        length = n;
         ref = r;
+        if (n <= kInline) {
+            if (n > 0) std::memcpy(inline_, k, size_t(n));
+        } else {
+            heap.assign(k, k + n);
+        }
     }
-    const uint8_t* data() const { return bytes.data(); }
-    int size() const { return int(bytes.size()); }
+    const uint8_t* data() const { return length <= kInline ? inline_ : heap.data(); }
+    int size() const { return length; }
 };
 
 struct Work {
@@ -99,7 +110,12 @@ void prepareSums(const Order& o) {
     work.kb.assign(n + 1, 0);
     for (size_t k = 0; k + 1 < n; ++k) {
         const Elem &a = work.elems[k], &b = work.elems[k + 1];
-        work.eq[k] = a.known && b.known && sameKey(o, a.key, a.len, b.key, b.len);
+        // Neighbours of one page share their key bytes exactly when their
+        // keys are equal (a checked page keeps that invariant).
+        if (a.stored && b.stored && a.origin == b.origin)
+            work.eq[k] = a.key == b.key && a.len == b.len;
+        else
+            work.eq[k] = a.known && b.known && sameKey(o, a.key, a.len, b.key, b.len);
     }
     for (size_t k = 0; k < n; ++k) {
         int bytes = (k > 0 && work.eq[k - 1]) ? 0 : work.elems[k].len;
@@ -174,6 +190,7 @@ void appendElems(const uint8_t* copy, uint32_t page, const Elem& first) {
         e.ref = s.ref(i);
         e.child = leaf ? 0 : s.child(i);
         e.origin = page;
+        e.stored = true;
         work.elems.push_back(e);
     }
 }
@@ -372,10 +389,11 @@ bool restructure(IndexFile* f, const Order& o, Path& path, int level, const Elem
         xFirst.ref = xSmallest.ref;
         xFirst.known = true;
     }
-    if (L && !copyPage(L, lCopy, 29)) return false;
     if (R && !copyPage(R, rCopy, 28)) return false;
-    if ((L && isLeaf(lCopy) != leaf) || (R && isLeaf(rCopy) != leaf))
-        return failAt(21, idx::TreeDamaged), false;
+    if (R && isLeaf(rCopy) != leaf) return failAt(21, idx::TreeDamaged), false;
+
+    if (L && !copyPage(L, lCopy, 29)) return false;
+    if (L && isLeaf(lCopy) != leaf) return failAt(21, idx::TreeDamaged), false;
 
     work.elems.clear();
     Elem unknown;
@@ -416,7 +434,10 @@ bool restructure(IndexFile* f, const Order& o, Path& path, int level, const Elem
 
     // Chunks of X's part: one when placed, else a split into two (bytes
     // balanced) or, when no two pages hold it, as many as packing needs.
-    std::vector<int> cuts{cl};
+    // Kept between calls (a call made on the way up, through linkChild,
+    // comes after this one has finished with them).
+    static std::vector<int> cuts;
+    cuts.assign(1, cl);
     if (placed) {
         cuts.push_back(cr);
     } else {
@@ -446,7 +467,8 @@ bool restructure(IndexFile* f, const Order& o, Path& path, int level, const Elem
         cuts.push_back(cr);
     }
 
-    std::vector<Chunk> chunks;
+    static std::vector<Chunk> chunks;
+    chunks.clear();
     if (L) chunks.push_back(Chunk{L, 0, cl});
     chunks.push_back(Chunk{X, cuts[0], cuts[1]});
     for (size_t k = 1; k + 1 < cuts.size(); ++k) {
@@ -462,8 +484,14 @@ bool restructure(IndexFile* f, const Order& o, Path& path, int level, const Elem
     uint32_t xPrev = prevOf(xCopy), xNext = nextOf(xCopy);
     size_t xi = L ? 1 : 0;
     size_t lastNew = chunks.size() - (R ? 2 : 1);
+    bool split = chunks.size() > size_t((L ? 1 : 0) + 1 + (R ? 1 : 0));
     for (size_t k = 0; k < chunks.size(); ++k) {
         const Chunk& c = chunks[k];
+        // A sibling that neither gave nor took entries (nor, for R, got a
+        // new page in front) keeps its page as it is: packed pages are laid
+        // out the same way again.
+        if (L && c.page == L && cl == xa) continue;
+        if (R && c.page == R && cr == xb && !split) continue;
         uint32_t prev, next;
         if (c.page == L) {
             prev = prevOf(lCopy);
@@ -481,7 +509,6 @@ bool restructure(IndexFile* f, const Order& o, Path& path, int level, const Elem
         PageFile::setVerified(pg);
         if (!unpin(f, pg, true, 34)) return false;
     }
-    bool split = chunks.size() > size_t((L ? 1 : 0) + 1 + (R ? 1 : 0));
     uint32_t lastNewPage = chunks[lastNew].page;
     if (split && xNext && xNext != R) {
         uint8_t* pg = pinTree(f, xNext, o, 33);

@@ -104,6 +104,42 @@ std::size_t fieldLength(const FieldDecl& decl, const std::uint8_t* p, std::size_
     return decl.size < available ? decl.size : available;
 }
 
+// Compares the texts of a string field at a and b (each ending at its 0
+// byte or at the end of its key) and, when they are equal, gives the bytes
+// the field takes in each key. One pass: the end is found while comparing.
+int compareTextField(const std::uint8_t* a, std::size_t la, const std::uint8_t* b, std::size_t lb,
+                     bool foldCase, std::size_t& fa, std::size_t& fb) {
+    std::size_t n = la < lb ? la : lb;
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+        unsigned ca = a[i], cb = b[i];
+        if (ca == cb) {
+            if (ca == 0) {
+                fa = fb = i + 1;
+                return 0;
+            }
+            continue;
+        }
+        if (foldCase) {
+            if (ca >= 'A' && ca <= 'Z') ca += 'a' - 'A';
+            if (cb >= 'A' && cb <= 'Z') cb += 'a' - 'A';
+            if (ca == cb) continue;
+        }
+        return ca < cb ? -1 : 1;
+    }
+    // One key (or both) ended inside the field: its text ends there, as
+    // though a 0 byte followed.
+    unsigned ca = i < la ? a[i] : 0, cb = i < lb ? b[i] : 0;
+    if (foldCase) {
+        if (ca >= 'A' && ca <= 'Z') ca += 'a' - 'A';
+        if (cb >= 'A' && cb <= 'Z') cb += 'a' - 'A';
+    }
+    if (ca != cb) return ca < cb ? -1 : 1;
+    fa = i < la ? i + 1 : la;
+    fb = i < lb ? i + 1 : lb;
+    return 0;
+}
+
 }  // namespace
 
 int compareTableKeys(const std::uint8_t* a, std::size_t la, const std::uint8_t* b, std::size_t lb,
@@ -140,9 +176,15 @@ int compareTableKeys(const std::uint8_t* a, std::size_t la, const std::uint8_t* 
     std::size_t pa = 1, pb = 1;
     for (int i = 0; i < layout->count; ++i) {
         const FieldDecl& decl = layout->decls[i];
-        std::size_t fa = fieldLength(decl, a + pa, la - pa);
-        std::size_t fb = fieldLength(decl, b + pb, lb - pb);
-        int c = compareValues(decl, a + pa, fa, b + pb, fb);
+        std::size_t fa, fb;
+        int c;
+        if (isStringType(decl.type)) {
+            c = compareTextField(a + pa, la - pa, b + pb, lb - pb, decl.type == FieldType::String, fa, fb);
+        } else {
+            fa = fieldLength(decl, a + pa, la - pa);
+            fb = fieldLength(decl, b + pb, lb - pb);
+            c = compareValues(decl, a + pa, fa, b + pb, fb);
+        }
         if (c != 0) return c < 0 ? -1 : 1;
         if (i == layout->count - 1) return 0;
         pa += fa;

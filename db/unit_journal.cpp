@@ -149,10 +149,14 @@ std::uint8_t* Builder::range(long offset, long count) {
     return out_.data() + at;
 }
 
-std::vector<std::uint8_t>& Builder::finish() {
+std::vector<std::uint8_t>& Builder::finish(bool check) {
     le::storeInt32(out_.data() + 8, std::int32_t(out_.size()));
-    le::store32(out_.data() + 12, fnv1a(out_.data() + kHead, out_.size() - kHead));
+    if (check) le::store32(out_.data() + 12, fnv1a(out_.data() + kHead, out_.size() - kHead));
     return out_;
+}
+
+void Builder::check(std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() >= kHead) le::store32(bytes.data() + 12, fnv1a(bytes.data() + kHead, bytes.size() - kHead));
 }
 
 std::vector<std::uint8_t> encode(const Journal& journal) {

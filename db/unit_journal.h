@@ -37,8 +37,11 @@ public:
     void file(const std::string& hostPath, long length, long rangeCount);
     // Room for the `count` bytes of a range at `offset` in the file.
     std::uint8_t* range(long offset, long count);
-    // The whole journal, its length and check filled in.
-    std::vector<std::uint8_t>& finish();
+    // The whole journal, its length (and, unless it stays in memory, its
+    // check) filled in.
+    std::vector<std::uint8_t>& finish(bool check = true);
+    // Fills in the check of a journal finished without one.
+    static void check(std::vector<std::uint8_t>& bytes);
 
 private:
     std::vector<std::uint8_t> out_;

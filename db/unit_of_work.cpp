@@ -64,7 +64,7 @@ bool readJournal(const std::vector<OpenFile>& files, std::vector<std::uint8_t>& 
             if (platform::dosReadAt(f.handle, e.offset, b.range(e.offset, e.length), e.length) != e.length)
                 return false;
     }
-    bytes = std::move(b.finish());
+    bytes = std::move(b.finish(unit().sync));
     return true;
 }
 
@@ -173,6 +173,7 @@ int Unit::commit() {
         // that is done.
         int code = uniterr::WritingFailed;
         journal::Journal j;
+        if (!u.sync) journal::Builder::check(bytes);
         journal::decode(bytes, j);
         bool restored = journal::restore(j, u.sync);
         if (!restored || (u.sync && platform::dosDelete(u.journalPath.c_str()) != 0))
