@@ -372,6 +372,17 @@ TEST_F(PlayerMaintenanceTest, SetEligiblePositionsStoresAfterYesAndKeepsWhenNone
     EXPECT_STREQ(player("100001").Elig_pos, "11000000000");
 }
 
+TEST_F(PlayerMaintenanceTest, OnlyEnterLeavesTheLastPosition) {
+    pickCubsPlayer('1');
+    for (int i = 0; i < kPositionCount - 1; ++i) headless::key(Down);
+    headless::key(Down);   // Relief Pitcher: Down stays on the last row
+    headless::key('Y');    // typed, it ends the field as Enter: the screen ends
+    headless::key(Enter);  // Save positions? Yes
+    setEligiblePositions();
+    EXPECT_STREQ(player("100001").Elig_pos, "10000000001");
+    EXPECT_EQ(headless::pending(), 0u);
+}
+
 // ------------------------------------------------------------ release, ids
 
 TEST_F(PlayerMaintenanceTest, ReleasingATeamWalksItsFantasyTeamIndexWhileChangingIt) {
