@@ -57,6 +57,15 @@ bool restoreTerminal = false;
 // to close, and only then does the farewell say they are closed.
 bool databasesOpened = false;
 
+// The lock goes with its file after a run that opened the tables; a start
+// that failed before keeps the marker of an unclean run for the next one.
+void giveUpHomeLock() {
+    if (databasesOpened)
+        platform::releaseHomeLock();
+    else
+        platform::abandonHomeLock();
+}
+
 void say(const char* text) { std::fputs(text, stdout); }
 
 // A host directory whose components hold a backslash, a colon or a control
@@ -291,10 +300,7 @@ int shutDown(int status) {
     setCursorPosition(0, 24);
     setCursorShape(screenState.startCursorShape);
     removeCriticalErrorHandler();
-    if (databasesOpened)
-        platform::releaseHomeLock();
-    else
-        platform::abandonHomeLock();
+    giveUpHomeLock();
     platform::present();
     if (restoreTerminal) platform::stopConsole();
 
@@ -321,6 +327,7 @@ int shutDown(int status) {
 }
 
 int startUpWithoutScreen() {
+    databasesOpened = false;
     uiInit();
     platform::setCriticalErrorHandler(abortOnCriticalError);
     installSeasonDisplay();
@@ -339,6 +346,7 @@ int startUpWithoutScreen() {
         setFatalCode(kFatalTables);
         return -1;
     }
+    databasesOpened = true;
     return 0;
 }
 
@@ -346,7 +354,8 @@ void shutDownWithoutScreen() {
     closeDatabasesAtShutDown();
     freeStandardWindows();
     removeCriticalErrorHandler();
-    platform::releaseHomeLock();
+    giveUpHomeLock();
+    databasesOpened = false;
 }
 
 int runProgram(int argc, char** argv, bool ownsTerminal) {

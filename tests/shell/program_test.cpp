@@ -317,6 +317,23 @@ TEST_F(ProgramTest, MissingFilesAndDirectoriesEndTheStartWithTheirAlertsAndStatu
     }
 }
 
+TEST_F(ProgramTest, AFailedStartKeepsTheMarkerOfAnUncleanRunForTheNextStart) {
+    fs::remove(home / "mlteams.db");
+    test_support::writeHostFile(home / "quillor.lck", "running\n");
+    answerHardware();
+    headless::key(Enter);
+    EXPECT_EQ(run(), 255);
+    EXPECT_EQ(test_support::readHostFile(home / "quillor.lck"), "running\n");
+
+    // The same without the screen, as the command verbs start.
+    headless::start();
+    uiResetForTests();
+    headless::key(Enter);  // its alert
+    EXPECT_EQ(startUpWithoutScreen(), -1);
+    shutDownWithoutScreen();
+    EXPECT_EQ(test_support::readHostFile(home / "quillor.lck"), "running\n");
+}
+
 TEST_F(ProgramTest, ASecondCopyInTheSameHomeIsToldSoAndEnds) {
     int fd = ::open((home / "quillor.lck").c_str(), O_RDWR | O_CREAT, 0666);
     ASSERT_GE(fd, 0);
