@@ -169,4 +169,33 @@ int dosFindNext(FindData& data) {
     return next(data, data.drive);
 }
 
+std::vector<std::string> dosUnlistedNames(const char* directory, const char* suffix) {
+    std::vector<std::string> names;
+    detail::ResolvedPath r;
+    if (directory == nullptr || suffix == nullptr || detail::resolveDosPath(directory, r) != 0 ||
+        !r.lastExists)
+        return names;
+    DIR* d = opendir(r.host.c_str());
+    if (d == nullptr) return names;
+    const std::string wanted = detail::foldedKey(suffix).substr(0, std::strlen(suffix));
+    std::vector<std::string> keys;
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        if (name[0] != '.' && detail::validShortName(e->d_name)) continue;
+        const std::string key = detail::foldedKey(name);
+        if (name.size() < wanted.size() ||
+            key.compare(name.size() - wanted.size(), wanted.size(), wanted) != 0)
+            continue;
+        struct stat st {};
+        const std::string full = r.host + (r.host.back() == '/' ? "" : "/") + name;
+        if (stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        keys.push_back(key);
+    }
+    closedir(d);
+    std::sort(keys.begin(), keys.end());
+    for (const std::string& key : keys) names.push_back(key.substr(key.find('\0') + 1));
+    return names;
+}
+
 }  // namespace platform

@@ -18,6 +18,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -143,6 +144,12 @@ struct FindData {
 };
 int dosFindFirst(const char* pattern, int attributes, FindData& data);
 int dosFindNext(FindData& data);
+// The regular files of a directory that the search above passes over
+// because DOS could not show them (names that are not valid 8.3 names,
+// dot-files), whose names end in `suffix` without regard to case; in the
+// search's name order. Empty when there are none or the directory cannot
+// be read. So that the program can name files it will never use.
+std::vector<std::string> dosUnlistedNames(const char* directory, const char* suffix);
 
 // The identity of a file: two DOS paths (in any case or spelling) name the
 // same file when their identities are equal. False (and FileNotFound or

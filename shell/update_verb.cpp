@@ -17,15 +17,15 @@ const char* plural(int n, const char* one, const char* many) { return n == 1 ? o
 void printFile(const UpdateFileOutcome& file, bool dryRun, std::FILE* out) {
     using Result = UpdateFileOutcome::Result;
     if (file.result == Result::BadName) {
-        std::fprintf(out, "%s: not applied: its name holds no valid date MMDDYY after its first "
-                          "character\n", file.name.c_str());
+        std::fprintf(out, "%s: not applied: its name is not one character, a date MMDDYY and "
+                          "\".upd\" (8.3)\n", file.name.c_str());
         return;
     }
     std::fprintf(out, "%s (%.2s/%.2s/%.2s): ", file.name.c_str(), file.date, file.date + 2,
                  file.date + 4);
     const UpdateFileReport& r = file.report;
     if (file.result == Result::Refused) {
-        std::fprintf(out, "not applied: the file %s\n", r.failure != nullptr ? r.failure : "cannot be used");
+        std::fprintf(out, "not applied: it %s\n", r.failure != nullptr ? r.failure : "cannot be used");
     } else {
         std::fprintf(out, "period %d: %d record%s %s, %d new player%s", file.period + 1, r.applied,
                      plural(r.applied, "", "s"), dryRun ? "to apply" : "applied", r.added,

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "store/season_units.h"
 #include "store/table_records.h"
 #include "ui/alert.h"
+#include "ui/alert_text.h"
 #include "ui/environment_settings.h"
 #include "ui/standard_windows.h"
 #include "ui/text.h"
@@ -22,6 +24,7 @@
 namespace {
 
 const char* const kUpdatePattern = "*.upd";
+const char* const kUpdateSuffix = ".upd";
 const char* const kNoFilesAlert = "[No update files found!][Ok]";
 const char* const kAllUpdatedAlert = "[All files updated!][Thank you]";
 const char* const kNoFreePeriodAlert =
@@ -39,7 +42,7 @@ struct UpdateFile {
 struct UpdateFiles {
     std::vector<UpdateFile> files;  // valid name dates, in date order
     int found = 0;                  // every match of the pattern
-    std::vector<std::string> badNames;  // matches without a valid name date
+    std::vector<std::string> badNames;  // names that do not fit an update file's
 };
 
 PeriodCompiler periodCompiler = compilePeriod;
@@ -60,6 +63,10 @@ UpdateFiles findUpdateFiles() {
         file.day = dayNumber(file.date);
         result.files.push_back(file);
     }
+    // Names the search never shows (not 8.3) are told too, not passed over.
+    for (const std::string& name :
+         platform::dosUnlistedNames(environment().updateDirectory, kUpdateSuffix))
+        result.badNames.push_back(name);
     // The search gives name order; dates first, names among equal dates.
     std::stable_sort(result.files.begin(), result.files.end(),
                      [](const UpdateFile& a, const UpdateFile& b) { return a.day < b.day; });
@@ -79,23 +86,64 @@ int countNew(const UpdateFiles& found) {
     return n;
 }
 
-// The records and files the run refused, in one alert.
-void reportRefused(int records, int files) {
+// The records and files the run refused, in one alert: the count of
+// records skipped, then each file not applied with the reason, as many as
+// the box holds.
+constexpr int kAlertLines = 10;
+constexpr int kAlertColumns = 51;
+
+const char* const kBadNameReason = "not named like U040493.UPD";
+
+void reportRefused(const AutomaticUpdateRun& run) {
+    const int records = run.refusedRecords();
+    const int files = run.refusedFiles();
     if (records == 0 && files == 0) return;
-    char text[120] = "[";
-    char line[50];
+    std::string text = "[";
+    char line[2 * kAlertColumns];
+    int lines = 0;
     if (records > 0) {
         std::snprintf(line, sizeof line, "%d bad update record%s skipped.", records,
                       records == 1 ? "" : "s");
-        appendText(text, line);
+        text += line;
+        ++lines;
     }
     if (files > 0) {
-        std::snprintf(line, sizeof line, "%s%d update file%s not applied.", records > 0 ? "|" : "",
+        std::snprintf(line, sizeof line, "%s%d update file%s not applied:", lines > 0 ? "|" : "",
                       files, files == 1 ? "" : "s");
-        appendText(text, line);
+        text += line;
+        ++lines;
     }
-    appendText(text, "][Ok]");
-    alert(kUpdateHelpTopic, text);
+    int shown = 0;
+    for (const UpdateFileOutcome& file : run.files) {
+        if (file.result == UpdateFileOutcome::Result::Applied) continue;
+        if (lines == kAlertLines - 1 && files - shown > 1) {
+            std::snprintf(line, sizeof line, "|and %d more.", files - shown);
+            text += line;
+            break;
+        }
+        const char* why = file.result == UpdateFileOutcome::Result::BadName ? kBadNameReason
+                          : file.report.failure != nullptr                 ? file.report.failure
+                                                                           : "cannot be used";
+        const int room = kAlertColumns - 2 - int(std::strlen(why));
+        char name[kAlertColumns + 1];
+        alertSafeText(file.name.c_str(), room, name, sizeof name);
+        std::snprintf(line, sizeof line, "|%s: %s", name, why);
+        text += line;
+        ++lines;
+        ++shown;
+    }
+    text += "][Ok]";
+    alert(kUpdateHelpTopic, text.c_str());
+}
+
+// The misnamed files as outcomes of a run.
+void noteBadNames(const UpdateFiles& found, AutomaticUpdateRun& run) {
+    for (const std::string& name : found.badNames) {
+        UpdateFileOutcome outcome;
+        outcome.name = name;
+        outcome.result = UpdateFileOutcome::Result::BadName;
+        run.files.push_back(outcome);
+    }
 }
 
 }  // namespace
@@ -130,12 +178,7 @@ void applyNewUpdateFiles(UpdateMode mode, AutomaticUpdateRun& run) {
     run = AutomaticUpdateRun{};
     const UpdateFiles found = findUpdateFiles();
     run.found = found.found;
-    for (const std::string& name : found.badNames) {
-        UpdateFileOutcome outcome;
-        outcome.name = name;
-        outcome.result = UpdateFileOutcome::Result::BadName;
-        run.files.push_back(outcome);
-    }
+    noteBadNames(found, run);
 
     const std::string directory = environment().updateDirectory;
     // A check writes nothing, so it counts the periods it would have made.
@@ -174,8 +217,10 @@ void applyNewUpdateFiles(UpdateMode mode, AutomaticUpdateRun& run) {
                 checkedDays.push_back(file.day);
                 ++checked;
             }
-        } else if (unit) {
-            // A refused file keeps what it merged, as without units.
+        } else if (unit && outcome.report.applied + outcome.report.added > 0) {
+            // A file refused half way keeps what it merged; one that merged
+            // nothing leaves its period unstamped (the unit is dropped), so
+            // a corrected file of the same date is applied next time.
             unit->commit();
         }
         unit.reset();
@@ -202,9 +247,10 @@ void automaticUpdate() {
         if (run.aborted) return;
         if (run.noFreePeriod) alert(kUpdateHelpTopic, kNoFreePeriodAlert);
         if (run.compileStatus == kPeriodNotSaved) alert(kUpdateHelpTopic, kNotSavedAlert);
-        reportRefused(run.refusedRecords(), run.refusedFiles());
+        reportRefused(run);
     } else {
-        reportRefused(0, int(found.badNames.size()));
+        noteBadNames(found, run);
+        reportRefused(run);
     }
     alert(kUpdateHelpTopic, kAllUpdatedAlert);
 }

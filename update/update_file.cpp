@@ -2,6 +2,7 @@
 #include "update/update_file.h"
 
 #include <cstring>
+#include <vector>
 
 #include "db/record_file.h"
 #include "store/league_files.h"
@@ -19,13 +20,15 @@ namespace {
 
 const char* const kPeriodLabel = "Period";
 const char* const kCannotOpen = "cannot be opened as a record file";
-const char* const kNotUpdateFile = "is not a file of 72-byte update records";
+const char* const kNotUpdateFile = "holds no 72-byte update records";
 const char* const kNoRecord = "holds no record";
 const char* const kBadPeriod = "has no free period slot";
 const char* const kUnreadable = "has a record that cannot be read";
-const char* const kWriteFailed = "a player's record could not be written";
+const char* const kNoUsableRecord = "holds no record that could be used";
+const char* const kWriteFailed = "could not write a player's record";
 const char* const kAddFailed = "could not be added to the player table";
 const char* const kUpdatingLabel = "Updating";
+const char kUpdateExtension[] = "upd";
 constexpr int kPeriodRow = 1;
 constexpr int kPlayerRow = 3;
 
@@ -52,10 +55,14 @@ db::Index* findPlayer(const UpdateRecord& work) {
 }  // namespace
 
 bool updateFileDate(const char* name, char (&date)[kDateTextSize]) {
-    std::size_t length = std::strlen(name);
+    // One character, six date digits, ".upd": eleven characters.
+    const std::size_t length = std::strlen(name);
     for (int i = 0; i < kDateTextSize - 1; ++i)
         date[i] = std::size_t(i) + 1 < length ? name[i + 1] : '0';
     date[kDateTextSize - 1] = 0;
+    if (length != 11 || name[7] != '.') return false;
+    for (int i = 0; i < 3; ++i)
+        if ((name[8 + i] | 0x20) != kUpdateExtension[i]) return false;
     for (int i = 0; i < kDateTextSize - 1; ++i)
         if (!isDigit(date[i])) return false;
     const char month[3] = {date[0], date[1], 0};
@@ -146,6 +153,30 @@ int applyUpdateFile(const char* path, const PeriodMark& mark, UpdateFileReport* 
                                            : kNotUpdateFile);
     }
 
+    // Every record is read and checked before anything is written, so that
+    // a file that cannot be read, or none of whose records can be used,
+    // leaves the period as it was.
+    // (Grown record by record: a damaged header's count is not trusted, a
+    // record past the end of the file does not read.)
+    std::vector<UpdateRecord> records;
+    std::vector<bool> usable;
+    UpdateRecordFault fault;
+    int usableCount = 0;
+    for (int32_t r = 1; r <= count && !aborted(); ++r) {
+        UpdateRecord work{};
+        if (db::RecordFile::readRecord(file, r, &work) != 0) {
+            db::RecordFile::close(file);
+            return fileFailure(report, kUnreadable);
+        }
+        const bool good = checkUpdateRecord(work, fault);
+        if (good) ++usableCount;
+        else refuseRecord(report, r, work, fault);
+        records.push_back(work);
+        usable.push_back(good);
+    }
+    db::RecordFile::close(file);
+    if (usableCount == 0) return fileFailure(report, kNoUsableRecord);
+
     const bool writing = mode == UpdateMode::Apply;
     const int k = mark.index;
     int status = 0;
@@ -157,18 +188,11 @@ int applyUpdateFile(const char* path, const PeriodMark& mark, UpdateFileReport* 
         else fileFailure(report, kWriteFailed);
     }
 
-    UpdateRecord work{};
     PlayerRecord player{};
-    UpdateRecordFault fault;
-    for (int32_t r = 1; status == 0 && r <= count && !aborted(); ++r) {
-        if (db::RecordFile::readRecord(file, r, &work) != 0) {
-            status = fileFailure(report, kUnreadable);
-            break;
-        }
-        if (!checkUpdateRecord(work, fault)) {
-            refuseRecord(report, r, work, fault);
-            continue;
-        }
+    int used = 0;
+    for (int32_t r = 1; status == 0 && r <= int32_t(records.size()) && !aborted(); ++r) {
+        if (!usable[std::size_t(r - 1)]) continue;
+        UpdateRecord& work = records[std::size_t(r - 1)];
         db::Index* found = findPlayer(work);
         if (found == nullptr) {
             // A new player keeps empty statistics, this period's included.
@@ -180,10 +204,12 @@ int applyUpdateFile(const char* path, const PeriodMark& mark, UpdateFileReport* 
                 refuseRecord(report, r, work, UpdateRecordFault{"Id", kAddFailed});
                 continue;
             }
+            ++used;
             if (report != nullptr) ++report->added;
             continue;
         }
         if (!writing) {
+            ++used;
             if (report != nullptr) ++report->applied;
             continue;
         }
@@ -199,11 +225,17 @@ int applyUpdateFile(const char* path, const PeriodMark& mark, UpdateFileReport* 
         copyText(player.Period[k], work.Stats);
         stampPeriodSlot(player.Period[k], player.Fl_team, player.Status);
         status = playerRecord(player, found, RECORD_UPDATE);
-        if (status != 0) fileFailure(report, kWriteFailed);
-        else if (report != nullptr) ++report->applied;
+        if (status != 0) {
+            fileFailure(report, kWriteFailed);
+        } else {
+            ++used;
+            if (report != nullptr) ++report->applied;
+        }
     }
 
     if (writing) closeUpdateWindow();
-    db::RecordFile::close(file);
+    // Nothing of the file reached a player (every new player could not be
+    // added): it is not applied.
+    if (status == 0 && used == 0 && !aborted()) return fileFailure(report, kNoUsableRecord);
     return status;
 }

@@ -15,8 +15,8 @@
 #include "update/update_record_check.h"
 
 // The date in characters 2 to 7 of an update file name, padded on the
-// right with '0' when the name ends earlier; true when it is a valid MMDDYY
-// date.
+// right with '0' when the name ends earlier; true when the name fits an
+// update file's: one character, a valid MMDDYY date and ".upd" (any case).
 bool updateFileDate(const char* name, char (&date)[kDateTextSize]);
 
 // True when the record passes checkUpdateRecord (update/update_record_check.h).
@@ -56,8 +56,11 @@ enum class UpdateMode { Apply, Check };
 // report->refused, with a player that could not be added. 0; -1 when the
 // file cannot be used (missing, not a record file of 72-byte records,
 // empty, a bad index) or a record cannot be read; else the status of the
-// failed player write; report->failure then says why. Records merged before
-// a failure stay merged. Every loop stops when a critical error was
+// failed player write; report->failure then says why. Every record is read
+// and checked before anything is written: a file that cannot be read
+// whole, or none of whose records can be used (-1, "holds no record that
+// could be used"), writes nothing; records merged before a failed player
+// write stay merged. Every loop stops when a critical error was
 // answered Abort. In Check mode nothing is written and the counts say what
 // Apply would do (a new player named twice counts as new twice).
 int applyUpdateFile(const char* path, const PeriodMark& mark, UpdateFileReport* report = nullptr,

@@ -126,8 +126,39 @@ TEST_F(UpdateVerbTest, FilesAreAppliedAndCompiledInDateOrderWithTheirCounts) {
     home.write("update/u041893.upd", "not a record file");
     run = update();
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.out.find("u041893.upd (04/18/93): not applied: the file cannot be opened as a "
+    EXPECT_NE(run.out.find("u041893.upd (04/18/93): not applied: it cannot be opened as a "
                            "record file"),
+              std::string::npos) << run.out;
+}
+
+// Files that are not applied are each named with the reason, as the
+// screen's alert names them; a file without a usable record leaves its
+// period free for the corrected file.
+TEST_F(UpdateVerbTest, EveryFileNotAppliedIsNamedAndACorrectedFileIsAppliedNextTime) {
+    UpdateRecord badId = makeUpdate("10000X", "GRACE, MARK");
+    ASSERT_NO_FATAL_FAILURE(writeUpdateFile("u040493.upd", {badId}));
+    struct Case {
+        const char* name;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"u040493.upd", "u040493.upd (04/04/93): not applied: it holds no record that could be used\n"},
+        {"u0404.upd", "u0404.upd: not applied: its name is not one character, a date MMDDYY and "
+                      "\".upd\" (8.3)\n"},
+        {"update-040493.upd", "update-040493.upd: not applied: its name is not one character"},
+    };
+    for (const Case& c : cases) {
+        if (!std::filesystem::exists(home.path() / "update" / c.name)) {
+            ASSERT_NO_FATAL_FAILURE(writeUpdateFile(c.name, {makeUpdate("100001", "GRACE, MARK")}));
+        }
+    }
+    VerbRun run = update();
+    EXPECT_EQ(run.status, 1) << run.err;
+    for (const Case& c : cases) EXPECT_NE(run.out.find(c.told), std::string::npos) << c.told << "\n" << run.out;
+
+    ASSERT_NO_FATAL_FAILURE(writeUpdateFile("u040493.upd", {makeUpdate("100001", "GRACE, MARK")}));
+    run = update();
+    EXPECT_NE(run.out.find("u040493.upd (04/04/93): period 1: 0 records applied, 1 new player\n"),
               std::string::npos) << run.out;
 }
 

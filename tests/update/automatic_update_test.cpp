@@ -223,7 +223,7 @@ TEST_F(AutomaticUpdateTest, APeriodThatCannotBeSavedIsUndoneAndAppliedByTheNextR
     EXPECT_STREQ(player("100001").Period[1], "0010200000000000000000000");
 }
 
-TEST_F(AutomaticUpdateTest, BadRecordsAndUnusableFilesAreSkippedAndCounted) {
+TEST_F(AutomaticUpdateTest, BadRecordsAreSkippedAndEveryFileNotAppliedIsNamedWithItsReason) {
     storePlayer({.id = "100001", .name = "GRACE, MARK"});
     std::vector<UpdateRecord> records;
     const UpdateFields bad[] = {
@@ -245,17 +245,62 @@ TEST_F(AutomaticUpdateTest, BadRecordsAndUnusableFilesAreSkippedAndCounted) {
     records.push_back(longStats);
     records.push_back(makeUpdate({.id = "100001", .name = "GRACE, MARK"}));
     writeUpdateFile("u040493.upd", records);
-    writeUpdateFile("u041193.upd", {});  // empty
+    const std::vector<UpdateRecord> good = {makeUpdate({.id = "100001", .name = "GRACE, MARK"})};
+
+    // Each file that is not applied, and the line that names it.
+    struct Case {
+        const char* name;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"u041193.upd", "u041193.upd: holds no record"},
+        {"u041893.upd", "u041893.upd: holds no 72-byte update records"},
+        {"u042593.upd", "u042593.upd: holds no record that could be used"},
+        {"u999999.upd", "u999999.upd: not named like U040493.UPD"},
+        {"u05029.upd", "u05029.upd: not named like U040493.UPD"},  // no longer padded
+        {"u050293x.upd", "u050293x.upd: not named like U040493.UPD"},
+        {"week1_050293.upd", "week1_050293.upd: not named like U040493.UPD"},  // not 8.3
+    };
+    writeUpdateFile("u041193.upd", {});
     ASSERT_NO_FATAL_FAILURE(test_support::writeRecordFile("update/u041893.upd", 60, {std::vector<uint8_t>(60, '0')}));
-    writeUpdateFile("u999999.upd", {makeUpdate({.id = "100001", .name = "GRACE, MARK"})});
+    writeUpdateFile("u042593.upd", {makeUpdate(bad[0]), makeUpdate(bad[1])});
+    for (const Case& c : cases)
+        if (!fs::exists(temporary.path() / "update" / c.name)) writeUpdateFile(c.name, good);
     runAnswering(3);
-    EXPECT_TRUE(shown("3 files need updating.")) << boxes;
-    EXPECT_TRUE(shown("10 bad update records skipped.")) << boxes;
-    EXPECT_TRUE(shown("3 update files not applied.")) << boxes;
+    EXPECT_TRUE(shown("4 files need updating.")) << boxes;
+    EXPECT_TRUE(shown("12 bad update records skipped.")) << boxes;
+    EXPECT_TRUE(shown("7 update files not applied:")) << boxes;
+    for (const Case& c : cases) EXPECT_TRUE(shown(c.told)) << c.told << "\n" << boxes;
     EXPECT_TRUE(shown("All files updated!"));
     ASSERT_EQ(compiled.size(), 1u);
     EXPECT_STREQ(player("100001").Period[0], "-101000050301020003010200");
     EXPECT_STREQ(player("100009").Id, "");
+}
+
+// A file none of whose records could be used leaves its period as it was:
+// not stamped, not compiled. Corrected under the same name, it is applied
+// by the next run.
+TEST_F(AutomaticUpdateTest, AFileWithoutAUsableRecordIsAppliedOnceCorrected) {
+    setPeriodCompiler(nullptr);
+    storePlayer({.id = "100001", .name = "GRACE, MARK", .flTeam = "00", .flPos = "00", .status = "1"});
+    writeUpdateFile("u040493.upd", {makeUpdate({.id = "100001", .name = "GRACE, MARK"})});
+    writeUpdateFile("u041193.upd", {makeUpdate({.id = "10000X", .name = "GRACE, MARK"}),
+                                    makeUpdate({.id = "100001", .name = "GRACE, MARK", .mlPos = "11"})});
+    runAnswering(3);
+    EXPECT_TRUE(shown("u041193.upd: holds no record that could be used")) << boxes;
+    PeriodMark last;
+    lastCompiledPeriod(last);
+    EXPECT_EQ(last.index, 0);
+    EXPECT_STREQ(player("100001").Period[1], kEmptyPeriodStats);  // not stamped
+
+    writeUpdateFile("u041193.upd", {makeUpdate({.id = "100001", .name = "GRACE, MARK",
+                                                .stats = "-1002000000000000000000000"})});
+    boxes.clear();
+    runAnswering(2);
+    lastCompiledPeriod(last);
+    EXPECT_EQ(last.index, 1) << boxes;
+    EXPECT_STREQ(last.date, "041193");
+    EXPECT_STREQ(player("100001").Period[1], "0010200000000000000000000");
 }
 
 TEST_F(AutomaticUpdateTest, WithThirtyFivePeriodsCompiledNothingMoreIsApplied) {
