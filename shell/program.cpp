@@ -218,13 +218,17 @@ int checkHomeFiles() {
 
 // Without a screen nobody answers the critical-error box: the error is told
 // as a message (its lines, the one button "Abort") and answered Abort, so
-// every loop stops and the run ends.
+// every loop stops and the run ends. The same error met again (closing the
+// tables on the disk that just failed) is answered without telling it twice.
+std::string lastCriticalText;
+
 void abortOnCriticalError(const platform::CriticalError& error) {
     char message[160];
     criticalErrorMessage(error, message, sizeof message);
     std::string text = message;
     text = text.substr(0, text.find(']') + 1) + "[Abort]";
-    alert(-1, text.c_str());
+    if (text != lastCriticalText) alert(-1, text.c_str());
+    lastCriticalText = text;
     setFatalCode(kFatalAbort);
 }
 
@@ -329,6 +333,7 @@ int shutDown(int status) {
 int startUpWithoutScreen() {
     databasesOpened = false;
     uiInit();
+    lastCriticalText.clear();
     platform::setCriticalErrorHandler(abortOnCriticalError);
     installSeasonDisplay();
     if (createStandardWindows(false) != 0) {

@@ -171,6 +171,11 @@ TEST_F(UpdateVerbTest, ADiskErrorIsToldAndStopsTheRun) {
     EXPECT_EQ(run.status, 2) << run.out << run.err;
     EXPECT_NE(run.err.find("quillor: "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("the run stopped"), std::string::npos) << run.err;
+    // Closing the tables meets the same full disk: the error is told once.
+    const std::string told = "quillor: Disk error on Drive 'C:' Write fault.";
+    const std::size_t at = run.err.find(told);
+    ASSERT_NE(at, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(told, at + 1), std::string::npos) << run.err;
 }
 
 TEST_F(UpdateVerbTest, AHomeInUseOrABadCommandLineStopsTheRun) {
