@@ -83,17 +83,17 @@ Block* blockAt(Image& image, int handle, long n) {
     if (s.held + kBlockSize > kMaxHeldBytes) return nullptr;
     b.bytes.reset(new (std::nothrow) std::uint8_t[kBlockSize]);
     if (!b.bytes) return nullptr;
-    std::memset(b.bytes.get(), 0, kBlockSize);
     long start = n * kBlockSize;
     long valid = std::min(image.diskLength, image.kept);
+    long got = 0;
     if (start < valid) {
-        long want = std::min(kBlockSize, valid - start);
-        long got = platform::dosReadAt(handle, start, b.bytes.get(), want);
+        got = platform::dosReadAt(handle, start, b.bytes.get(), std::min(kBlockSize, valid - start));
         if (got < 0) {
             b.bytes.reset();
             return nullptr;
         }
     }
+    std::memset(b.bytes.get() + got, 0, std::size_t(kBlockSize - got));
     s.held += kBlockSize;
     return &b;
 }

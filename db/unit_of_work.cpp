@@ -2,6 +2,8 @@
 // recovery at start-up.
 #include "db/unit_of_work.h"
 
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "db/index_internal.h"
@@ -55,8 +57,10 @@ void closeAll(std::vector<OpenFile>& files, bool& ok) {
 // or cut, read before anything is written.
 bool readJournal(const std::vector<OpenFile>& files, std::vector<std::uint8_t>& bytes) {
     std::size_t total = 0;
-    for (const OpenFile& f : files)
+    for (const OpenFile& f : files) {
+        total += f.change.hostPath.size() + 10;
         for (const unitfiles::Extent& e : f.change.undo) total += std::size_t(e.length) + 8;
+    }
     journal::Builder b(unit().label, total);
     for (const OpenFile& f : files) {
         b.file(f.change.hostPath, f.change.originalLength, long(f.change.undo.size()));
@@ -88,11 +92,14 @@ bool applyChange(const OpenFile& f) {
     if (c.originalLength >= 0 && c.keptLength < c.originalLength &&
         platform::dosSetLength(f.handle, c.keptLength) != 0)
         return false;
-    std::vector<std::uint8_t> bytes;
+    long longest = 0;
+    for (const unitfiles::Extent& e : c.dirty) longest = e.length > longest ? e.length : longest;
+    // (Filled before it is written: not cleared first.)
+    std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[std::size_t(longest > 0 ? longest : 1)]);
+    if (!bytes) return false;
     for (const unitfiles::Extent& e : c.dirty) {
-        bytes.resize(std::size_t(e.length));
-        unitfiles::copyOut(c, e, bytes.data());
-        if (platform::dosWriteAt(f.handle, e.offset, bytes.data(), e.length) != e.length) return false;
+        unitfiles::copyOut(c, e, bytes.get());
+        if (platform::dosWriteAt(f.handle, e.offset, bytes.get(), e.length) != e.length) return false;
     }
     long now = platform::dosFileSize(f.handle);
     if (now < 0 || (now != c.finalLength && platform::dosSetLength(f.handle, c.finalLength) != 0))
