@@ -15,11 +15,13 @@
 #include "shell/main_menu.h"
 #include "shell/notepad.h"
 #include "shell/season_display.h"
+#include "store/environment.h"
 #include "store/league_files.h"
 #include "store/player_list.h"
 #include "store/season_units.h"
 #include "store/tables.h"
 #include "ui/alert.h"
+#include "ui/alert_text.h"
 #include "ui/critical_error.h"
 #include "ui/damaged_file_alert.h"
 #include "ui/global_keys.h"
@@ -35,6 +37,7 @@ const char* const kFarewellNotice = "Your league's files are closed.\n";
 
 const char* const kProTeamsFile = "mlteams.db";
 const char* const kOpenProblem = "Problems opening Databases!][Sorry]";
+constexpr int kAlertHomeColumns = 48;  // a path between quotes and a full stop
 
 // What shutDown writes for each fatalCode after a failed start.
 struct FatalText {
@@ -179,6 +182,20 @@ int claimHome() {
     return 0;
 }
 
+// envir.dat read from a copied or moved home names the home it came from:
+// this directory is taken as the home instead (store/environment.h), and
+// the user is told in one alert.
+void takeThisDirectoryAsHome(const std::string& startedIn) {
+    std::string previous;
+    if (!adoptStartingHome(startedIn.c_str(), previous)) return;
+    char shown[kAlertHomeColumns + 1];
+    alertSafeText(previous.c_str(), kAlertHomeColumns, shown, sizeof shown);
+    std::string message = "[The settings name another home:|'";
+    message += shown;
+    message += "'.|QUILLOR works on the files of this|directory and keeps its paths.][Ok]";
+    alert(kNoHelpTopic, message.c_str());
+}
+
 // mlteams.db and the yearly and update directories of the settings must be
 // there. 0, or -1 with fatalCode set and the user told.
 int checkHomeFiles() {
@@ -249,8 +266,10 @@ int startUp(bool wipe) {
     }
 
     if (claimHome() != 0) return -1;
+    const std::string startedIn = environment().homeDirectory;
     loadEnvironment();
     drawDesktop();
+    takeThisDirectoryAsHome(startedIn);
     if (undoUnfinishedWork() != 0) return -1;
     if (checkHomeFiles() != 0) return -1;
 
@@ -341,9 +360,11 @@ int startUpWithoutScreen() {
         return -1;
     }
     if (claimHome() != 0) return -1;
+    const std::string startedIn = environment().homeDirectory;
     // Without a screen nobody answers the hardware questions: a missing or
     // unreadable envir.dat leaves the defaults.
     readEnvironmentFile();
+    takeThisDirectoryAsHome(startedIn);
     if (undoUnfinishedWork() != 0) return -1;
     if (checkHomeFiles() != 0) return -1;
     if (openDatabasesAtStartUp() != 0) {
@@ -357,6 +378,8 @@ int startUpWithoutScreen() {
 
 void shutDownWithoutScreen() {
     closeDatabasesAtShutDown();
+    // Only a home taken over marks the settings changed here.
+    if (fatalCode() == kFatalNone && environment().settingsChanged) saveEnvironment();
     freeStandardWindows();
     removeCriticalErrorHandler();
     giveUpHomeLock();

@@ -171,3 +171,67 @@ int saveEnvironment() {
     }
     return 0;
 }
+
+namespace {
+
+char foldCase(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+// Whether `path` begins with `prefix`, letters in either case, "/" as "\".
+bool startsWithPath(const char* path, const char* prefix) {
+    for (; *prefix != 0; ++path, ++prefix) {
+        const char a = *path == '/' ? '\\' : foldCase(*path);
+        const char b = *prefix == '/' ? '\\' : foldCase(*prefix);
+        if (a != b) return false;
+    }
+    return true;
+}
+
+bool sameDirectory(const char* a, const char* b) {
+    if (startsWithPath(a, b) && startsWithPath(b, a)) return true;
+    char first[kPathFieldSize], second[kPathFieldSize];
+    copyText(first, a);
+    copyText(second, b);
+    trimChar(first, '\\');
+    trimChar(second, '\\');
+    platform::FileIdentity x, y;
+    return platform::dosFileIdentity(first, x) && platform::dosFileIdentity(second, y) && x == y;
+}
+
+// A directory that lay inside `oldHome` moves to the same place inside
+// `newHome`; one elsewhere stays. False when the moved path would not fit.
+bool carryOver(char (&path)[kPathFieldSize], const char* oldHome, const char* newHome) {
+    if (!startsWithPath(path, oldHome)) return true;
+    const std::string moved = std::string(newHome) + (path + std::strlen(oldHome));
+    if (moved.size() > kPathFieldSize - 1) return false;
+    copyText(path, moved.c_str());
+    return true;
+}
+
+}  // namespace
+
+bool adoptStartingHome(const char* startedIn, std::string& previous) {
+    EnvironmentSettings& s = environment();
+    if (startedIn == nullptr || startedIn[0] == 0 || sameDirectory(s.homeDirectory, startedIn))
+        return false;
+    previous = s.homeDirectory;
+    char oldHome[kPathFieldSize];
+    copyText(oldHome, s.homeDirectory);
+    if (oldHome[0] != 0 && oldHome[std::strlen(oldHome) - 1] != '\\') appendText(oldHome, "\\");
+    char yearly[kPathFieldSize], update[kPathFieldSize];
+    copyText(yearly, s.yearlyDirectory);
+    copyText(update, s.updateDirectory);
+    // Without a usable old home (an empty field) nothing can be carried
+    // over: the directories inside this home are taken.
+    if (oldHome[0] == 0 || !carryOver(yearly, oldHome, startedIn) ||
+        !carryOver(update, oldHome, startedIn)) {
+        copyText(yearly, startedIn);
+        appendText(yearly, "YEARLY\\");
+        copyText(update, startedIn);
+        appendText(update, "UPDATE\\");
+    }
+    copyText(s.homeDirectory, startedIn);
+    copyText(s.yearlyDirectory, yearly);
+    copyText(s.updateDirectory, update);
+    s.settingsChanged = 1;
+    return true;
+}

@@ -24,6 +24,7 @@
 //   793    1    settingsChanged   always stored as 0
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "ui/environment_settings.h"
 
@@ -56,3 +57,14 @@ int readEnvironmentFile();
 // The new file is written under a temporary name and committed before it
 // replaces the old one, so a failed save leaves the old file. 0 or 2.
 int saveEnvironment();
+
+// When environment() (just read from envir.dat) names another home
+// directory than `startedIn`, the directory the program runs in (a home
+// copied or moved with its envir.dat): the record is made this directory's
+// own, so that nothing works on the other home's files. homeDirectory
+// becomes startedIn; a yearly or update directory that lay inside the old
+// home moves to the same place inside this one, one outside it stays; and
+// settingsChanged is set so the new paths are saved at exit. True when it
+// did so, with the old home in `previous`. The same directory spelled in
+// another case, or reached by another path, is the same home.
+bool adoptStartingHome(const char* startedIn, std::string& previous);

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cctype>
 #include <cstring>
 
 #include "env_fixture.h"
 #include "platform/critical.h"
 #include "platform/keyboard.h"
 #include "shell/environment_screens.h"
+#include "store/environment.h"
+#include "ui/text.h"
 #include "ui/standard_windows.h"
 #include "ui/window.h"
 

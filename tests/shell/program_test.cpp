@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "shell/environment_screens.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
+#include "store/environment.h"
 #include "store/league_files.h"
 #include "tests/support/temp_home.h"
 #include "ui/global_keys.h"
@@ -261,6 +263,55 @@ TEST_F(ProgramTest, AJournalLeftByAStoppedRunIsUndoneAndToldBeforeAnythingElse) 
     EXPECT_NE(screen.find("What it had begun was undone."), std::string::npos) << screen;
     EXPECT_EQ(test_support::readHostFile(home / "flteams.db"), teamBytes);
     EXPECT_FALSE(fs::exists(home / "unit.jnl"));
+}
+
+// A home copied with its envir.dat: the copy works on its own files, says
+// so once, and saves its own paths; a reset there leaves the original as
+// it was.
+TEST_F(ProgramTest, ACopiedHomeWorksOnItsOwnFilesAndSavesItsOwnPaths) {
+    FantasyTeam team;
+    setNewTeam(team, 0, 260);
+    ASSERT_EQ(saveTeam(team), 0);
+    answerHardware();
+    headless::key('x');
+    ASSERT_EQ(run(), 0);
+    ASSERT_TRUE(fs::exists(home / "envir.dat"));
+    const auto snapshot = [](const fs::path& root) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            if (entry.is_regular_file() && entry.path().filename() != "quillor.lck")
+                files[fs::relative(entry.path(), root).string()] = test_support::readHostFile(entry.path());
+        return files;
+    };
+    const auto original = snapshot(home);
+
+    test_support::TemporaryDirectory copies("quillor-copy-");
+    const fs::path copy = copies.path() / "league";
+    fs::copy(home, copy, fs::copy_options::recursive);
+    ASSERT_TRUE(test_support::TemporaryHome::enter(copy));
+    std::string screen;
+    onScreen(&screen);
+    headless::key(Enter);
+    // Reset Database with the team fields: Continue, Continue, Yes.
+    for (int key : {int('1'), int('8'), int(Down), int(Enter), int(Down), int(Enter), int(Down),
+                    int(Enter), int('x'), int('x')})
+        headless::key(key);
+    const int status = run();
+    ASSERT_TRUE(test_support::TemporaryHome::enter(home));
+    EXPECT_EQ(status, 0) << screen;
+    EXPECT_NE(screen.find("The settings name another home:"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("QUILLOR works on the files of this"), std::string::npos) << screen;
+    EXPECT_EQ(snapshot(home), original);
+    EXPECT_FALSE(fs::exists(copy / "flteams.db"));
+
+    // The copy's envir.dat now names the copy.
+    ASSERT_TRUE(test_support::TemporaryHome::enter(copy));
+    ASSERT_EQ(readEnvironmentFile(), 0);
+    ASSERT_TRUE(test_support::TemporaryHome::enter(home));
+    const std::string copyHome = test_support::TemporaryHome::dosPath(fs::canonical(copy)) + "\\";
+    EXPECT_EQ(std::string(environment().homeDirectory), copyHome);
+    EXPECT_EQ(std::string(environment().yearlyDirectory), copyHome + "YEARLY\\");
+    EXPECT_EQ(std::string(environment().updateDirectory), copyHome + "UPDATE\\");
 }
 
 struct StartFailure {
