@@ -187,6 +187,7 @@ bool startsWithPath(const char* path, const char* prefix) {
 }
 
 bool sameDirectory(const char* a, const char* b) {
+    if (a[0] == 0 || b[0] == 0) return a[0] == b[0];
     if (startsWithPath(a, b) && startsWithPath(b, a)) return true;
     char first[kPathFieldSize], second[kPathFieldSize];
     copyText(first, a);
@@ -216,7 +217,9 @@ bool adoptStartingHome(const char* startedIn, std::string& previous) {
     previous = s.homeDirectory;
     char oldHome[kPathFieldSize];
     copyText(oldHome, s.homeDirectory);
-    if (oldHome[0] != 0 && oldHome[std::strlen(oldHome) - 1] != '\\') appendText(oldHome, "\\");
+    const std::size_t length = std::strlen(oldHome);
+    if (length > 0 && oldHome[length - 1] != '\\' && oldHome[length - 1] != '/')
+        appendText(oldHome, "\\");
     char yearly[kPathFieldSize], update[kPathFieldSize];
     copyText(yearly, s.yearlyDirectory);
     copyText(update, s.updateDirectory);

@@ -472,4 +472,47 @@ TEST_F(EnvironmentTest, DefaultsComeFromTheCurrentDirectory) {
     EXPECT_EQ(environment().windowColours, 2);
 }
 
+// Settings read from a home copied or moved elsewhere are made this
+// directory's own; the directories that lay inside the old home move with
+// it, the others stay.
+TEST_F(EnvironmentTest, SettingsOfAnotherHomeAreMadeThisDirectorysOwn) {
+    ASSERT_EQ(setEnvironmentDefaults(), 0);
+    const std::string here = environment().homeDirectory;
+    std::string lowerHere = here;
+    for (char& ch : lowerHere) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    struct Case {
+        std::string home;
+        const char* yearly;
+        const char* update;
+        bool adopted;
+        std::string yearlyAfter, updateAfter;
+    };
+    const Case cases[] = {
+        {"C:\\OLD\\LEAGUE\\", "C:\\OLD\\LEAGUE\\YEARLY\\", "C:\\OLD\\LEAGUE\\UPDATE\\", true,
+         here + "YEARLY\\", here + "UPDATE\\"},
+        {"c:/old/league/", "C:\\OLD\\LEAGUE\\DATA\\Y93\\", "D:\\UPD\\", true, here + "DATA\\Y93\\",
+         "D:\\UPD\\"},
+        {"C:\\OLD\\LEAGUE\\", "C:\\SHARED\\YEARLY\\", "C:\\OLD\\LEAGUEUPD\\", true,
+         "C:\\SHARED\\YEARLY\\", "C:\\OLD\\LEAGUEUPD\\"},
+        {"", "", "", true, here + "YEARLY\\", here + "UPDATE\\"},
+        // This very directory in other letters: nothing to do.
+        {lowerHere, "C:\\ELSEWHERE\\Y\\", "C:\\ELSEWHERE\\U\\", false, "C:\\ELSEWHERE\\Y\\",
+         "C:\\ELSEWHERE\\U\\"},
+    };
+    for (const Case& c : cases) {
+        copyText(environment().homeDirectory, c.home.c_str());
+        copyText(environment().yearlyDirectory, c.yearly);
+        copyText(environment().updateDirectory, c.update);
+        environment().settingsChanged = 0;
+        std::string previous;
+        EXPECT_EQ(adoptStartingHome(here.c_str(), previous), c.adopted) << c.home;
+        EXPECT_EQ(std::string(environment().yearlyDirectory), c.yearlyAfter) << c.home;
+        EXPECT_EQ(std::string(environment().updateDirectory), c.updateAfter) << c.home;
+        EXPECT_EQ(environment().settingsChanged, c.adopted ? 1 : 0) << c.home;
+        if (!c.adopted) continue;
+        EXPECT_EQ(previous, c.home);
+        EXPECT_EQ(std::string(environment().homeDirectory), here);
+    }
+}
+
 }  // namespace
