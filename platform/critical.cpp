@@ -21,6 +21,7 @@ struct CriticalState {
     CriticalErrorHandler handler;
     bool inHandler = false;
     std::vector<Fault> faults;
+    long failedWrites = 0;
 };
 
 CriticalState& critical() {
@@ -46,6 +47,8 @@ void injectFault(FileCall call, int hostErrno, int count, int skip, const std::s
 
 void clearFaults() { critical().faults.clear(); }
 
+long failedWrites() { return critical().failedWrites; }
+
 namespace detail {
 
 int injectedFault(FileCall call, const std::string& hostPath) {
@@ -68,6 +71,7 @@ int injectedFault(FileCall call, const std::string& hostPath) {
 
 bool raiseCriticalError(const CriticalError& error) {
     auto& s = critical();
+    if (error.writing && error.diskError) ++s.failedWrites;
     if (!s.handler || s.inHandler) return false;
     s.inHandler = true;
     CriticalErrorHandler handler = s.handler;  // the handler may replace itself

@@ -29,6 +29,13 @@ using CriticalErrorHandler = std::function<void(const CriticalError&)>;
 // Install (or with nullptr remove) the handler.
 void setCriticalErrorHandler(CriticalErrorHandler handler);
 
+// How many calls that would have changed a disk failed with a disk critical
+// error in this process so far, whatever the handler answered (and also
+// with no handler installed). Work compares the count before and after
+// itself to know that some write of it failed, so that it never reports
+// success.
+long failedWrites();
+
 // Calls that tests can make fail.
 enum class FileCall {
     Open, Create, Read, Write, Seek, SetLength, Close, Commit, Rename, Delete,

@@ -87,6 +87,10 @@ void releaseHomeLock() {
     closeLock();
 }
 
+void keepHomeLockMarked() {
+    if (lockFd >= 0) closeLock();
+}
+
 void abandonHomeLock() {
     if (lockFd < 0) return;
     if (unclean) {

@@ -24,6 +24,10 @@ bool previousRunUnclean();
 // The run closed its tables: remove the lock file and give the lock up
 // (nothing if not held).
 void releaseHomeLock();
+// A run whose files may be half written (an Abort, a write that failed):
+// give the lock up but leave the marker, so the next start repairs as after
+// a run that was killed.
+void keepHomeLockMarked();
 // A start that ended before its tables were open: the same, except that
 // the marker of an unclean previous run stays for the next start to see.
 void abandonHomeLock();

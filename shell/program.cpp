@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/critical.h"
 #include "platform/dosfs.h"
 #include "platform/home_lock.h"
 #include "platform/video.h"
@@ -59,14 +60,26 @@ bool restoreTerminal = false;
 // Set once start-up has opened the tables: only then are there league files
 // to close, and only then does the farewell say they are closed.
 bool databasesOpened = false;
+// The failed writes before this run (the count is the process's).
+long failedWritesAtStart = 0;
+
+// After an Abort, or any write that failed, the files may be half written:
+// the run did not end cleanly, and the next start rebuilds the indexes and
+// the player list.
+bool runEndedCleanly() {
+    return !runAbandoned() && platform::failedWrites() == failedWritesAtStart;
+}
 
 // The lock goes with its file after a run that opened the tables; a start
 // that failed before keeps the marker of an unclean run for the next one.
+// A run that opened them but did not end cleanly keeps the marker too.
 void giveUpHomeLock() {
-    if (databasesOpened)
+    if (!databasesOpened)
+        platform::abandonHomeLock();
+    else if (runEndedCleanly())
         platform::releaseHomeLock();
     else
-        platform::abandonHomeLock();
+        platform::keepHomeLockMarked();
 }
 
 void say(const char* text) { std::fputs(text, stdout); }
@@ -252,6 +265,7 @@ void abortOnCriticalError(const platform::CriticalError& error) {
 }  // namespace
 
 int startUp(bool wipe) {
+    failedWritesAtStart = platform::failedWrites();
     uiInit();
     installCriticalErrorHandler();
     installGlobalKeys();
@@ -351,6 +365,7 @@ int shutDown(int status) {
 
 int startUpWithoutScreen() {
     databasesOpened = false;
+    failedWritesAtStart = platform::failedWrites();
     uiInit();
     lastCriticalText.clear();
     platform::setCriticalErrorHandler(abortOnCriticalError);

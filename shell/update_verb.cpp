@@ -67,10 +67,10 @@ int runUpdateVerb(const std::vector<std::string>& arguments, std::FILE* out, std
         std::fprintf(out, "all 35 periods are compiled: no more update files can be applied\n");
     if (dryRun) std::fprintf(out, "dry run: nothing written\n");
 
-    if (run.aborted || run.compileStatus != 0) {
-        const char* why = run.aborted                          ? "a disk error"
-                          : run.compileStatus == kPeriodNotSaved ? "a period could not be saved"
-                                                                 : "a period could not be compiled";
+    if (run.aborted || run.writesFailed || run.compileStatus != 0) {
+        const char* why = run.compileStatus == kPeriodNotSaved ? "a period could not be saved"
+                          : run.aborted || run.writesFailed  ? "a disk error"
+                                                             : "a period could not be compiled";
         std::fprintf(err, "quillor update: %s; the run stopped\n", why);
         return kVerbStopped;
     }

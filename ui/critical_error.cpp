@@ -28,6 +28,10 @@ const char* const kCriticalTexts[13] = {
 const char* const kCriticalButtons = "[Abort application|Retry operation|Fail operation]";
 
 bool handling = false;
+// "Abort application" was chosen: the run is over, and whatever fails while
+// it winds down (the flush of every dirty page at shutdown, say) is
+// answered Abort again without asking.
+bool abandoned = false;
 
 bool alertWindowFree() {
     Window* first = standardWindow(alertWindow);
@@ -55,6 +59,10 @@ void criticalErrorMessage(const platform::CriticalError& error, char* buffer, st
 }
 
 void criticalErrorHandler(const platform::CriticalError& error) {
+    if (abandoned) {
+        setFatalCode(kFatalAbort);
+        return;
+    }
     setFatalCode(kFatalNone);
     if (handling || !alertWindowFree()) return;
     handling = true;
@@ -71,9 +79,17 @@ void criticalErrorHandler(const platform::CriticalError& error) {
         setFatalCode(kFatalRetry);
     else if (answer == ALERT_THIRD)
         setFatalCode(kFatalNone);
-    else
+    else {
         setFatalCode(kFatalAbort);
+        abandoned = true;
+    }
 }
 
-void installCriticalErrorHandler() { platform::setCriticalErrorHandler(&criticalErrorHandler); }
+bool runAbandoned() { return abandoned; }
+void forgetAbandonedRun() { abandoned = false; }
+
+void installCriticalErrorHandler() {
+    forgetAbandonedRun();
+    platform::setCriticalErrorHandler(&criticalErrorHandler);
+}
 void removeCriticalErrorHandler() { platform::setCriticalErrorHandler(nullptr); }

@@ -5,6 +5,10 @@
 // fatalCode: Abort (or Esc) 4, Retry 6, Fail 0. The call then returns its
 // ordinary failure result; every menu loop ends on 4.
 //
+// Once "Abort application" is chosen the run is over: every later failure
+// is answered Abort at once, without an alert, so the shutdown closes what
+// it can without asking.
+//
 // Guards: while its own alert is up a further failure is answered Fail
 // without an alert; without the standard windows (before start-up has made
 // them, after shutdown has freed them, or with both alert windows up) it
@@ -17,6 +21,11 @@
 #include "platform/critical.h"
 
 void criticalErrorHandler(const platform::CriticalError& error);
+
+// True once "Abort application" was chosen in this run.
+bool runAbandoned();
+// A new run: an earlier Abort is forgotten (installing the handler does it).
+void forgetAbandonedRun();
 
 // Install the handler on the platform's critical-error hook (start-up), or
 // take it off again (shutdown).

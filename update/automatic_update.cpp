@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fantasy/compile.h"
+#include "platform/critical.h"
 #include "platform/dosfs.h"
 #include "store/periods.h"
 #include "store/season_units.h"
@@ -27,6 +28,8 @@ const char* const kUpdatePattern = "*.upd";
 const char* const kUpdateSuffix = ".upd";
 const char* const kNoFilesAlert = "[No update files found!][Ok]";
 const char* const kAllUpdatedAlert = "[All files updated!][Thank you]";
+const char* const kWriteFailedAlert =
+    "[Writing to the disk failed, so the|update stopped before it was complete.][Ok]";
 const char* const kNoFreePeriodAlert =
     "[All 35 periods are compiled!|No more update files|can be applied.][Ok]";
 const char* const kNotSavedAlert =
@@ -176,6 +179,7 @@ int AutomaticUpdateRun::refusedFiles() const {
 
 void applyNewUpdateFiles(UpdateMode mode, AutomaticUpdateRun& run) {
     run = AutomaticUpdateRun{};
+    const long failedBefore = platform::failedWrites();
     const UpdateFiles found = findUpdateFiles();
     run.found = found.found;
     noteBadNames(found, run);
@@ -225,9 +229,12 @@ void applyNewUpdateFiles(UpdateMode mode, AutomaticUpdateRun& run) {
         }
         unit.reset();
         run.files.push_back(outcome);
-        // A period that did not compile must not be built upon.
-        if (run.compileStatus != 0) break;
+        // A period that did not compile, or whose writes did not all reach
+        // the disk, must not be built upon.
+        run.writesFailed = platform::failedWrites() != failedBefore;
+        if (run.compileStatus != 0 || run.writesFailed) break;
     }
+    run.writesFailed = platform::failedWrites() != failedBefore;
     run.aborted = fatalCode() == kFatalAbort;
 }
 
@@ -245,6 +252,11 @@ void automaticUpdate() {
         if (alert(kUpdateHelpTopic, question) != ALERT_FIRST) return;
         applyNewUpdateFiles(UpdateMode::Apply, run);
         if (run.aborted) return;
+        // Nothing reports success after a failed write.
+        if (run.writesFailed) {
+            alert(kUpdateHelpTopic, kWriteFailedAlert);
+            return;
+        }
         if (run.noFreePeriod) alert(kUpdateHelpTopic, kNoFreePeriodAlert);
         if (run.compileStatus == kPeriodNotSaved) alert(kUpdateHelpTopic, kNotSavedAlert);
         reportRefused(run);

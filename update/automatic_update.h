@@ -46,6 +46,7 @@ struct AutomaticUpdateRun {
     int compileStatus = 0;       // non-zero: a compile failed (or its period could not be
                                  // saved, kPeriodNotSaved) and the run stopped
     bool aborted = false;        // a critical error was answered Abort
+    bool writesFailed = false;   // a write failed (any answer): the run stopped there
     int refusedRecords() const;
     int refusedFiles() const;
 };

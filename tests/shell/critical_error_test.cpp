@@ -75,12 +75,33 @@ TEST_F(CriticalErrorTest, TheAnswerGoesIntoFatalCode) {
         });
         for (int k : c.keys) headless::key(k);
         setFatalCode(kFatalRetry);
+        forgetAbandonedRun();
         criticalErrorHandler(diskError(0, 2));
         EXPECT_EQ(fatalCode(), c.fatal);
         // Two lines and three buttons: a box of 10 rows from row 7.
         EXPECT_NE(line1.find("Disk error on Drive 'A:'"), std::string::npos);
         EXPECT_NE(line2.find("Drive or device not ready."), std::string::npos);
     }
+}
+
+// Once Abort is chosen nothing more is asked: a later failure (the flush
+// of every dirty page at shutdown) is Abort at once, without an alert.
+TEST_F(CriticalErrorTest, AfterAnAbortNoFurtherAlertIsShown) {
+    headless::key(Enter);  // Abort application
+    criticalErrorHandler(diskError(2, 10));
+    ASSERT_EQ(fatalCode(), kFatalAbort);
+    EXPECT_TRUE(runAbandoned());
+    bool asked = false;
+    for (int i = 0; i < 400; ++i) {
+        setFatalCode(kFatalNone);
+        headless::call([&] { asked = asked || headless::screenContains("Abort application"); });
+        criticalErrorHandler(diskError(2, 10));
+        EXPECT_EQ(fatalCode(), kFatalAbort);
+    }
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(headless::pending(), 400u) << "no alert waited for a key";
+    forgetAbandonedRun();
+    EXPECT_FALSE(runAbandoned());
 }
 
 int notepadCalls = 0;

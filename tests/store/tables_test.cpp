@@ -733,6 +733,46 @@ TEST_F(StartUpTest, ADamagedDataFileEndsTheStartWithStatus255AndIsLeftAlone) {
     }
 }
 
+// A run in which a write failed, answered Abort or Fail, does not end
+// cleanly: the marker stays and the next start repairs before the menu.
+TEST_F(StartUpTest, ARunWithAFailedWriteLeavesTheRepairToTheNextStart) {
+    struct Case {
+        const char* what;
+        std::vector<int> answer;
+    };
+    const Case cases[] = {{"Abort", {platform::key::Enter}},
+                          {"Fail", {platform::key::Up, platform::key::Enter}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(home / "envir.dat");
+        headless::start();
+        uiResetForTests();
+        // The settings of the hardware questions are saved at the end, and
+        // that save finds the disk full.
+        platform::injectFault(platform::FileCall::Write, ENOSPC, 1, 0, "envir.new");
+        std::string screen;
+        headless::key(platform::key::Esc);
+        headless::key('x');
+        captureScreen(&screen);
+        for (int k : c.answer) headless::key(k);
+        EXPECT_EQ(run(), 0);
+        EXPECT_EQ(headless::pending(), 0u);
+        EXPECT_NE(screen.find("Write fault."), std::string::npos);
+        EXPECT_EQ(readHostFile(home / "quillor.lck"), "running\n");
+
+        headless::start();
+        uiResetForTests();
+        screen.clear();
+        if (!fs::exists(home / "envir.dat")) headless::key(platform::key::Esc);
+        captureScreen(&screen);
+        headless::key(platform::key::Enter);
+        headless::key('x');
+        EXPECT_EQ(run(), 0);
+        EXPECT_NE(screen.find(kCrashAlert), std::string::npos);
+        EXPECT_FALSE(fs::exists(home / "quillor.lck"));
+    }
+}
+
 TEST_F(StartUpTest, AStartAfterAnUncleanRunRebuildsEveryIndexFileAndThePlayerList) {
     firstRun();
     const fs::path index = findFile(yearly, "player.idx");

@@ -5,6 +5,7 @@
 #include "platform/video.h"
 #include "shell/season_display.h"
 #include "store/environment.h"
+#include "ui/critical_error.h"
 #include "ui/global_keys.h"
 #include "ui/standard_windows.h"
 #include "ui/window.h"
@@ -22,6 +23,7 @@ void startToolkit(const headless::Options& console) {
 void startStandardScreen(const ScreenOptions& options) {
     startToolkit(options.console);
     setFatalCode(kFatalNone);
+    forgetAbandonedRun();  // each test is a run of its own
     environment() = EnvironmentSettings{};
     environment().colourMonitor = 1;
     if (options.environmentDefaults) {

@@ -22,7 +22,8 @@ struct ScreenOptions {
     bool bindEnvironment = false;
 };
 
-// startToolkit, then: no fatal code, fresh environment settings on a colour
+// startToolkit, then: no fatal code (and no Abort of an earlier test remembered),
+// fresh environment settings on a colour
 // monitor, no hot-key hooks, database keys allowed, and the standard windows.
 // Fails the test (fatally) when a step fails: call it inside
 // ASSERT_NO_FATAL_FAILURE.

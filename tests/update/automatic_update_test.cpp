@@ -22,6 +22,7 @@
 #include "tests/support/league_data.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_home.h"
+#include "ui/critical_error.h"
 #include "ui/standard_windows.h"
 #include "ui/text.h"
 #include "update/automatic_update.h"
@@ -301,6 +302,59 @@ TEST_F(AutomaticUpdateTest, AFileWithoutAUsableRecordIsAppliedOnceCorrected) {
     EXPECT_EQ(last.index, 1) << boxes;
     EXPECT_STREQ(last.date, "041193");
     EXPECT_STREQ(player("100001").Period[1], "0010200000000000000000000");
+}
+
+// Disk full during the update: whatever the answer, no "All files updated!"
+// follows; Fail is told that the update stopped, Abort ends it without
+// another box. Each case is a fresh season.
+TEST_F(AutomaticUpdateTest, AFailedWriteIsNeverFollowedByASuccessMessage) {
+    struct Case {
+        const char* what;
+        int skip;                  // player-file writes that still succeed
+        std::vector<int> answer;   // to the critical-error box
+        bool abort;
+    };
+    const Case cases[] = {
+        {"the first write, Fail", 0, {Up, Enter}, false},
+        {"a later write, Fail", 3, {Up, Enter}, false},
+        {"the first write, Abort", 0, {Enter}, true},
+        {"a later write, Abort", 3, {Enter}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::closeSeason();
+        fs::remove_all("yearly");
+        ASSERT_NO_FATAL_FAILURE(test_support::openSeason());
+        installCriticalErrorHandler();
+        compiled.clear();
+        boxes.clear();
+        storePlayer({.id = "100001", .name = "GRACE, MARK", .flTeam = "00", .flPos = "00", .status = "1"});
+        storePlayer({.id = "100002", .name = "HILL, KEN"});
+        writeUpdateFile("u040493.upd", {makeUpdate({.id = "100001", .name = "GRACE, MARK"}),
+                                        makeUpdate({.id = "100002", .name = "HILL, KEN"}),
+                                        makeUpdate({.id = "100003", .name = "NEW, NED"})});
+        writeUpdateFile("u041193.upd", {makeUpdate({.id = "100001", .name = "GRACE, MARK"})});
+        platform::injectFault(platform::FileCall::Write, ENOSPC, 1, c.skip, "player.");
+        test_support::captureScreenAtNextKey(&boxes, true);
+        headless::key(Enter);  // Continue
+        test_support::captureScreenAtNextKey(&boxes, true);
+        for (int k : c.answer) headless::key(k);
+        if (!c.abort) {
+            test_support::captureScreenAtNextKey(&boxes, true);
+            headless::key(Enter);
+        }
+        automaticUpdate();
+        platform::clearFaults();
+        removeCriticalErrorHandler();
+        EXPECT_EQ(headless::pending(), 0u) << boxes;
+        EXPECT_TRUE(shown("Write fault.")) << boxes;
+        EXPECT_FALSE(shown("All files updated!")) << boxes;
+        EXPECT_EQ(shown("update stopped before it was complete"), !c.abort) << boxes;
+        EXPECT_EQ(fatalCode(), c.abort ? kFatalAbort : kFatalNone);
+        EXPECT_LE(compiled.size(), 1u) << "the second file is never built on a failed write";
+        setFatalCode(kFatalNone);
+        forgetAbandonedRun();
+    }
 }
 
 TEST_F(AutomaticUpdateTest, WithThirtyFivePeriodsCompiledNothingMoreIsApplied) {
