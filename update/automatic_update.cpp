@@ -252,14 +252,15 @@ void automaticUpdate() {
         if (alert(kUpdateHelpTopic, question) != ALERT_FIRST) return;
         applyNewUpdateFiles(UpdateMode::Apply, run);
         if (run.aborted) return;
-        // Nothing reports success after a failed write.
-        if (run.writesFailed) {
-            alert(kUpdateHelpTopic, kWriteFailedAlert);
-            return;
-        }
         if (run.noFreePeriod) alert(kUpdateHelpTopic, kNoFreePeriodAlert);
-        if (run.compileStatus == kPeriodNotSaved) alert(kUpdateHelpTopic, kNotSavedAlert);
+        const bool notSaved = run.compileStatus == kPeriodNotSaved;
+        if (notSaved)
+            alert(kUpdateHelpTopic, kNotSavedAlert);
+        else if (run.writesFailed)
+            alert(kUpdateHelpTopic, kWriteFailedAlert);
         reportRefused(run);
+        // Nothing reports success after a failed write.
+        if (notSaved || run.writesFailed) return;
     } else {
         noteBadNames(found, run);
         reportRefused(run);

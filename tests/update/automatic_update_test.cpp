@@ -207,9 +207,10 @@ TEST_F(AutomaticUpdateTest, APeriodThatCannotBeSavedIsUndoneAndAppliedByTheNextR
     const auto before = playerFile();
     ASSERT_FALSE(before.empty());
     platform::injectFault(platform::FileCall::Write, ENOSPC, 1, 0, "player.db");
-    runAnswering(3);
+    runAnswering(2);
     platform::clearFaults();
     EXPECT_TRUE(shown("The period could not be saved")) << boxes;
+    EXPECT_FALSE(shown("All files updated!")) << boxes;
     PeriodMark last;
     lastCompiledPeriod(last);
     EXPECT_EQ(last.index, -1);
@@ -349,7 +350,12 @@ TEST_F(AutomaticUpdateTest, AFailedWriteIsNeverFollowedByASuccessMessage) {
         EXPECT_EQ(headless::pending(), 0u) << boxes;
         EXPECT_TRUE(shown("Write fault.")) << boxes;
         EXPECT_FALSE(shown("All files updated!")) << boxes;
-        EXPECT_EQ(shown("update stopped before it was complete"), !c.abort) << boxes;
+        // The write fails inside the period's unit (told as not saved) or
+        // outside it (told as stopped).
+        EXPECT_EQ(shown("update stopped before it was complete") ||
+                      shown("The period could not be saved"),
+                  !c.abort)
+            << boxes;
         EXPECT_EQ(fatalCode(), c.abort ? kFatalAbort : kFatalNone);
         EXPECT_LE(compiled.size(), 1u) << "the second file is never built on a failed write";
         setFatalCode(kFatalNone);
