@@ -3,7 +3,8 @@
 #               builds that afresh)
 #   make test   builds everything and runs every test
 # Other targets: make build, make install PREFIX=DIR (default /usr/local), make asan (tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer), make fuzz FUZZ_SECONDS=60, make bench.
+# UndefinedBehaviorSanitizer), make fuzz FUZZ_SECONDS=60, make bench,
+# make crash-test TRIALS=200 (automatic updates killed at random moments).
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
@@ -13,7 +14,7 @@ FUZZ_SECONDS ?= 60
 DEMO       ?= $(BUILD)/demo-league
 PREFIX     ?= /usr/local
 
-.PHONY: all deps build run demo install test asan fuzz fuzz-brief bench clean
+.PHONY: all deps build run demo install test asan fuzz fuzz-brief bench crash-test clean
 
 all: build
 
@@ -69,6 +70,11 @@ fuzz-brief: $(FUZZ_BUILD)/build.ninja
 
 bench: build
 	@scripts/bench.sh $(BUILD)
+
+# Kill trials of the automatic update (make test runs a few of them).
+TRIALS ?= 200
+crash-test: build
+	QUILLOR_CRASH_TRIALS=$(TRIALS) $(BUILD)/tests/update/test_crash_update
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
