@@ -38,9 +38,12 @@ int farmCallUpCheck(const FarmRecord& query) {
     char name[sizeof query.Lname];
     copyText(name, query.Lname);
     trimRight(name);
+    char teamName[sizeof fantasy.name];
+    copyText(teamName, fantasy.name);
+    trimRight(teamName);
     char safeName[48], safeTeam[48];
     alertSafeText(name, kAlertColumns, safeName, sizeof safeName);
-    alertSafeText(fantasy.name, kAlertColumns, safeTeam, sizeof safeTeam);
+    alertSafeText(teamName, kAlertColumns, safeTeam, sizeof safeTeam);
     char text[160];
     copyText(text, "[");
     appendText(text, safeName);

@@ -3,6 +3,7 @@
 
 #include "store/dates.h"
 #include "store/league_files.h"
+#include "store/season_units.h"
 #include "store/tables.h"
 #include "store/transaction_booking.h"
 #include "ui/text.h"
@@ -61,20 +62,24 @@ void makeProvisionalRecord(const FarmRecord& farm, char type, TransRecord& recor
 
 int addFarmPlayer(const FarmRecord& farm) {
     FarmTable& t = tables().farm;
+    SeasonUnit unit("a farm player being added");
     FarmRecord stored = farm;
     if (farmRecord(stored, t.id, RECORD_ADD) != 0) return -1;
     TransRecord record;
     makeProvisionalRecord(farm, 'Z', record);
-    return transRecord(record, tables().trans.date, RECORD_ADD);
+    if (transRecord(record, tables().trans.date, RECORD_ADD) != 0) return -1;
+    return unit.commit();
 }
 
 int deleteFarmPlayer(const FarmRecord& farm) {
     FarmTable& t = tables().farm;
+    SeasonUnit unit("a farm player being deleted");
     FarmRecord unused{};
     if (farmRecord(unused, t.flTeam, RECORD_DELETE) != 0) return -1;
     TransRecord record;
     makeProvisionalRecord(farm, 'Y', record);
-    return transRecord(record, tables().trans.date, RECORD_ADD);
+    if (transRecord(record, tables().trans.date, RECORD_ADD) != 0) return -1;
+    return unit.commit();
 }
 
 void provisionalFarmRecords(int team, std::vector<TransRecord>& records) {
@@ -109,6 +114,8 @@ int bookFarmFees(FantasyTeam& team, const char* date, const std::vector<TransRec
     char number[3];
     teamText(team.number, number);
     TransTable& trans = tables().trans;
+    SeasonUnit unit("the farm fees being booked");
+    const FantasyTeam before = team;
     std::size_t next = 0;
     bool ok = true;
     for (char type : kProvisionalTypes) {
@@ -130,5 +137,9 @@ int bookFarmFees(FantasyTeam& team, const char* date, const std::vector<TransRec
     if (next != records.size()) return BOOKING_FAILED;
     team.totalCost = int16_t(team.totalCost + cost);
     team.totalPaid = int16_t(team.totalPaid + paid);
-    return saveTeam(team) == LEAGUE_FILE_OK ? BOOKING_DONE : BOOKING_FAILED;
+    if (saveTeam(team) != LEAGUE_FILE_OK || unit.commit() != 0) {
+        team = before;
+        return BOOKING_FAILED;
+    }
+    return BOOKING_DONE;
 }

@@ -21,13 +21,14 @@
 constexpr int32_t kFirstFarmId = 10001;
 bool nextFarmId(char (&id)[7]);
 
-// Add the farm record, then its provisional "Z" record: 0, or -1 when the
-// farm record could not be added (nothing written) or the trans record
-// failed (the farm record stays).
+// Add the farm record, then its provisional "Z" record, the two saved
+// whole or not at all: 0, or -1 when either could not be written (nothing
+// is kept).
 int addFarmPlayer(const FarmRecord& farm);
 
 // Delete the farm record the farm "Fl_team" index stands on (`farm` is
-// what was read from it), then write the provisional "Y" record: 0 / -1.
+// what was read from it), then write the provisional "Y" record, saved
+// whole or not at all: 0 / -1.
 int deleteFarmPlayer(const FarmRecord& farm);
 
 // The provisional records of team number `team` ("Y" ones first, then
@@ -39,9 +40,10 @@ void provisionalFarmRecords(int team, std::vector<TransRecord>& records);
 // their Cost and Paid filled in. Each provisional record of the team is
 // rewritten in the same order with its Cost and Paid, Date = `date` and
 // Type "6"; then the team's totalCost and totalPaid grow by the sums and
-// the team is saved. BOOKING_DONE, BOOKING_FAILED (the table no longer
-// holds the records listed, or a write failed) or BOOKING_OUT_OF_RANGE
-// (a sum does not fit the team's fields; nothing written).
+// the team is saved, all of it whole or not at all. BOOKING_DONE,
+// BOOKING_FAILED (the table no longer holds the records listed, or a write
+// failed; nothing written, `team` as it was) or BOOKING_OUT_OF_RANGE (a
+// sum does not fit the team's fields; nothing written).
 int bookFarmFees(FantasyTeam& team, const char* date, const std::vector<TransRecord>& records);
 
 // Fill a provisional record for the farm player (type 'Z' or 'Y').

@@ -75,15 +75,6 @@ bool bookingFits(const TransactionBooking& booking) {
     if (booking.player != nullptr && !digitsFit(booking.player->Salary, 6)) return false;
     for (const TeamCharge& charge : booking.teams)
         if (!chargeFits(charge)) return false;
-    // One team named twice: the sums are checked together.
-    if (booking.teams[0].team != nullptr && booking.teams[0].team == booking.teams[1].team) {
-        const FantasyTeam& t = *booking.teams[0].team;
-        const TeamCharge& a = booking.teams[0];
-        const TeamCharge& b = booking.teams[1];
-        if (!figureFits(t.salaryCapLeft + a.salaryCapChange + b.salaryCapChange) ||
-            !figureFits(t.totalCost + a.cost + b.cost) || !figureFits(t.totalPaid + a.paid + b.paid))
-            return false;
-    }
     return true;
 }
 
@@ -104,6 +95,11 @@ void stampCompiledPeriods(PlayerRecord& player, const char* date) {
 }
 
 int bookTransaction(const TransactionBooking& booking) {
+    // Each team is charged once: a second save of the same team would
+    // overwrite the first.
+    if (booking.teams[0].team != nullptr && booking.teams[1].team != nullptr &&
+        booking.teams[0].team->number == booking.teams[1].team->number)
+        return BOOKING_TEAM_TWICE;
     if (!bookingFits(booking)) return BOOKING_OUT_OF_RANGE;
     // The booking is saved whole or not at all.
     SeasonUnit unit("a transaction being booked");

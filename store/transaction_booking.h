@@ -18,7 +18,8 @@
 //
 // The sums are made in 32 bits. A booking whose team figures would leave
 // -32767..32767, or whose amounts do not fit their texts (Cost and Paid 5
-// digits, Salary 6), is refused before anything is written.
+// digits, Salary 6), is refused before anything is written; so is one
+// that charges the same team in both places.
 #pragma once
 #include <cstdint>
 
@@ -43,9 +44,11 @@ struct TransactionBooking {
 constexpr int BOOKING_DONE = 0;
 constexpr int BOOKING_FAILED = -1;        // a read or write failed; nothing was written
 constexpr int BOOKING_OUT_OF_RANGE = -2;  // refused: a figure does not fit; nothing written
+constexpr int BOOKING_TEAM_TWICE = -3;    // refused: both charges name one team; nothing written
 
-// Check the booking's figures, then write it. BOOKING_DONE, BOOKING_FAILED
-// or BOOKING_OUT_OF_RANGE. Needs the tables and the player list open.
+// Check the booking's teams and figures, then write it. BOOKING_DONE,
+// BOOKING_FAILED, BOOKING_OUT_OF_RANGE or BOOKING_TEAM_TWICE. Needs the
+// tables and the player list open.
 int bookTransaction(const TransactionBooking& booking);
 
 // Whether the booking's figures fit (what bookTransaction checks first).

@@ -6,6 +6,7 @@
 #include "trans/transaction_forms.h"
 #include "trans/transaction_kinds.h"
 #include "trans/transaction_state.h"
+#include "ui/alert.h"
 #include "ui/standard_windows.h"
 #include "ui/text.h"
 
@@ -14,6 +15,7 @@ namespace {
 const char* const kBannerTitle = " Trade a Player ";
 const char* const kEnterTrading = "Enter the TRADING Team";
 const char* const kEnterAcquiring = "Enter the AQUIRING Team";
+const char* const kOneTeam = "[A team can't trade with itself!|Nothing was written.][Ok]";
 constexpr int kBannerLeft = 6;
 
 // menuWindow as a one-line banner above the forms, in the alerts' colours.
@@ -86,6 +88,10 @@ void tradePlayer() {
     const int acquired = enterEffectiveDate(transactionTitle(TITLE_ACQUIRING_TEAM));
     banner.takeDown();
     if (acquired != 0) return;
+    if (compareText(r.Fl_team, trading.Fl_team) == 0) {
+        alert(kTransHelpTopic, kOneTeam);
+        return;
+    }
     TransRecord acquiring = r;
     amountText(league.unitsTradeTo, acquiring.Cost);
     copyText(acquiring.Paid, acquiring.Cost);

@@ -5,7 +5,6 @@
 #include "pick/player_lookup.h"
 #include "trans/transaction_state.h"
 #include "ui/form.h"
-#include "ui/global_keys.h"
 #include "ui/menu.h"
 #include "ui/standard_windows.h"
 #include "ui/text.h"
@@ -35,10 +34,6 @@ const char* const kDateMask = "__/__/__";
 const char* const kTeamMask = "____________________";
 const char* const kPositionMask = "______________";
 const char* const kAmountMask = "_____";
-
-void showHelp() {
-    if (globalKeyHooks().showHelp != nullptr) globalKeyHooks().showHelp(kTransHelpTopic);
-}
 
 Window* form() { return standardWindow(formWindow); }
 
@@ -201,22 +196,19 @@ int feeEntry(const char* text, const char* title) {
         copyText(fields[field].target, value, fields[field].size);
         padText(fields[field].target, '0', 5, 0, fields[field].size);
     };
+    // Leaving the last amount other than with Enter or Up waits for a key:
+    // Enter, Esc, Alt-X, F1 and Down act as themselves, any other key goes
+    // back to the first amount.
+    f.hooks.ended = [&](int field, int key) {
+        if (field != count - 1 || key == key::Enter || key == key::Up) return key;
+        const int next = waitKey();
+        return keepsMeaning(next) ? next : FORM_FIRST_FIELD;
+    };
     if (f.window == nullptr) return -1;
     centreName(f.window, 1, text);
     drawForm(f);
     windowShow(f.window);
-    int first = 0, result = 0;
-    for (;;) {
-        const int key = runForm(f, first);
-        if (key == key::AltX) result = -1;
-        if (key != key::Down) break;
-        // Leaving the last amount downwards: a key decides.
-        const int next = waitKey();
-        if (next == key::AltX) result = -1;
-        if (next == key::F1) showHelp();
-        if (next == key::Enter || next == key::Esc || next == key::AltX || next == key::Down) break;
-        first = next == key::F1 ? count - 1 : 0;
-    }
+    const int key = runForm(f);
     closeForm();
-    return result;
+    return key == key::AltX ? -1 : 0;
 }

@@ -36,6 +36,9 @@ int enterFantasyPosition(const char* teamName, const char* playerName, const cha
 //           "Fee Paid:" Paid, from the salary;
 //   code 9  "Payment:" Paid only;
 //   others  "Amount Due:" Cost and "Payment:" Paid, from the Cost.
-// Amounts are 5 digits, shown without leading zeros. Esc ends with 0 (what
-// was entered before stands), Alt-X with -1; otherwise 0.
+// Amounts are 5 digits, shown without leading zeros. The last amount left
+// with anything but Enter or Up waits for one more key, which decides:
+// Enter, Esc, Alt-X, F1 and Down act as themselves, any other key goes
+// back to the first amount. Esc ends with 0 (what was entered before
+// stands), Alt-X with -1; otherwise 0.
 int feeEntry(const char* text, const char* title);

@@ -57,7 +57,7 @@ int bookAndTell(const TransactionBooking& booking) {
     const int result = bookTransaction(booking);
     if (result == BOOKING_OUT_OF_RANGE)
         tellAmountTooLarge();
-    else
+    else if (result != BOOKING_TEAM_TWICE)
         state.transactionsMade = true;
     return result;
 }

@@ -50,8 +50,8 @@ void initTransaction(char code);
 void noteEffectiveDate(const char* date);
 
 // Book and tell: the booking's result, with an alert when it was refused
-// because a figure does not fit, or a write failed. transactionsMade is
-// set when anything may have been written.
+// because a figure does not fit. transactionsMade is set unless the
+// booking was refused.
 int bookAndTell(const TransactionBooking& booking);
 
 // Tell the user that an amount is too large to be kept (an entered fee or

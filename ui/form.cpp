@@ -125,6 +125,11 @@ int runForm(const Form& form, int first) {
         }
         key = editOne(form, field);
         if (key == kEditAgain) continue;
+        if (form.hooks.ended) key = form.hooks.ended(field, key);
+        if (key == FORM_FIRST_FIELD) {
+            field = form.upStop;
+            continue;
+        }
         if (key == key::Esc || key == key::AltX) break;
         if (key == key::F1) {
             showHelp(form.helpTopic);

@@ -57,7 +57,14 @@ struct FormHooks {
     std::function<void(int field)> show;
     // Run a Pick field's list (see above).
     std::function<int(int field)> pick;
+    // The key a field ended with (its edit already stored or discarded), as
+    // the form is to act on it: a screen may wait for a further key here.
+    // FORM_FIRST_FIELD sends the form back to upStop. Plain: the key itself.
+    std::function<int(int field, int key)> ended;
 };
+
+// What the ended hook returns to go back to the first field.
+constexpr int FORM_FIRST_FIELD = -2;
 
 struct Form {
     Window* window = nullptr;

@@ -4,6 +4,7 @@
 
 #include "store/farm_call_up.h"
 #include "store/farm_players.h"
+#include "store/season_display.h"
 #include "trans/farm_screens.h"
 #include "trans/transaction_kinds.h"
 
@@ -136,16 +137,25 @@ TEST_F(FarmTest, AFarmPlayerAddedOnTheScreenIsCalledUpWhenHeJoinsThePlayerTable)
     farmTransactions();
     ASSERT_EQ(farm().size(), 1u);
 
+    // The team's name as the team screen keeps it, blank-padded; the alert
+    // names it without the blanks.
+    changeTeam(1, [](FantasyTeam& t) { padText(t.name, ' ', 20, 1); });
+    static std::string told;
+    told.clear();
+    SeasonDisplay& display = seasonDisplay();
+    const SeasonDisplay screen = display;
+    display.alert = [](int help, const char* text) -> int16_t {
+        told = std::to_string(help) + " " + text;
+        return 0;
+    };
     FarmRecord query{};
     copyText(query.Lname, "WOOD, KERRY");
     copyText(query.Ml_team, "00");
     copyText(query.Ml_pos, "05");
-    look();
-    headless::key(Enter);
-    EXPECT_EQ(farmCallUpCheck(query), 0);
-    EXPECT_TRUE(saw("WOOD, KERRY"));
-    EXPECT_TRUE(saw("Cubs"));
-    EXPECT_TRUE(saw("is called up to the Majors!"));
+    const int result = farmCallUpCheck(query);
+    display = screen;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(told, "-1 [WOOD, KERRY|Cubs|is called up to the Majors!|Deleting him from the Farm DB][Ok]");
     EXPECT_TRUE(farm().empty());
 }
 

@@ -176,13 +176,25 @@ TEST_F(TransTest, AWaiverReturnsTheSalaryToTheCap) {
 }
 
 TEST_F(TransTest, TheFeeScreenKeepsTheAmountsOnEscapeAndAbandonsOnAltX) {
-    struct Case { const char* what; std::vector<int> keys; size_t written; const char* paid; };
+    // The amount due and the payment both start at the activation's 10; a
+    // digit typed overwrites the first place. Leaving the payment other
+    // than with Enter or Up waits for one more key, which decides.
+    struct Case { const char* what; std::vector<int> keys; const char* cost; const char* paid; };
     const Case cases[] = {
-        {"Esc on the amount due", {Esc}, 1, "00010"},
-        {"Esc on the payment after typing the amount", {'7', Enter, Esc}, 1, "00010"},
-        {"a payment typed over the offered 10", {Enter, '4', Enter}, 1, "00040"},
-        {"Alt-X on the payment", {Enter, AltX}, 0, ""},
-        {"Alt-X on the amount due", {AltX}, 0, ""},
+        {"Esc on the amount due", {Esc}, "00010", "00010"},
+        {"Esc on the payment, then Enter", {'7', Enter, Esc, Enter}, "00070", "00010"},
+        {"Esc on the payment, then Esc", {Enter, Esc, Esc}, "00010", "00010"},
+        {"a payment typed over the offered 10", {Enter, '4', Enter}, "00010", "00040"},
+        {"Down on the payment, then Enter", {Enter, '4', Down, Enter}, "00010", "00040"},
+        {"Down on the payment, then another key: the amount due again",
+         {Enter, Down, 'x', '3', Enter, Enter}, "00030", "00010"},
+        {"Esc on the payment, then another key: the amount due again",
+         {Enter, Esc, 'x', '2', Enter, Enter}, "00020", "00010"},
+        {"Up on the payment waits for nothing", {Enter, Up, '5', Enter, Enter}, "00050", "00010"},
+        {"Alt-X on the payment, then Enter", {Enter, AltX, Enter}, "00010", "00010"},
+        {"Alt-X on the payment, then Alt-X", {Enter, AltX, AltX}, nullptr, nullptr},
+        {"Down on the payment, then Alt-X", {Enter, Down, AltX}, nullptr, nullptr},
+        {"Alt-X on the amount due", {AltX}, nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,10 +205,13 @@ TEST_F(TransTest, TheFeeScreenKeepsTheAmountsOnEscapeAndAbandonsOnAltX) {
         for (int k : c.keys) headless::key(k);
         recordTransaction('4', true);  // activate a reserved player
         EXPECT_EQ(headless::pending(), 0u);
+        EXPECT_FALSE(headless::exhausted());
         const std::vector<TransRecord> all = transactions();
-        ASSERT_EQ(all.size(), c.written);
-        EXPECT_STREQ(player("200001").Status, c.written ? "4" : "5");
-        if (c.written) {
+        const bool written = c.cost != nullptr;
+        ASSERT_EQ(all.size(), written ? 1u : 0u);
+        EXPECT_STREQ(player("200001").Status, written ? "4" : "5");
+        if (written) {
+            EXPECT_STREQ(all[0].Cost, c.cost);
             EXPECT_STREQ(all[0].Paid, c.paid);
             EXPECT_STREQ(all[0].Fl_pos, "04");  // his position kept
         }
@@ -242,6 +257,30 @@ TEST_F(TransTest, TheTradeWritesOneRecordForEachTeamNamingTheOther) {
     EXPECT_EQ(team(0).totalCost, 5);
     EXPECT_EQ(team(1).totalCost, 5);
     EXPECT_EQ(team(0).rosterCount, 0);  // the counts stay as they were
+}
+
+TEST_F(TransTest, ATradeWithinOneTeamIsRefusedBeforeAnythingIsWritten) {
+    rostered("200001", "EVANS, ED", "00", "000020");
+    dateAndTeam('1');    // Bombers trade
+    headless::key('1');  // ... and acquire
+    headless::key(Enter);
+    look();
+    headless::key(Enter);
+    tradePlayer();
+    EXPECT_EQ(headless::pending(), 0u);
+    EXPECT_TRUE(saw("A team can't trade with itself!"));
+    EXPECT_TRUE(transactions().empty());
+    EXPECT_STREQ(player("200001").Status, "1");
+    EXPECT_EQ(team(0).totalCost, 0);
+    EXPECT_FALSE(transactionState().transactionsMade);
+
+    // The booking itself never charges one team twice.
+    FantasyTeam first = team(0), second = team(0);
+    TransactionBooking booking;
+    booking.teams[0] = {&first, -20, 5, 5};
+    booking.teams[1] = {&second, 20, 5, 5};
+    EXPECT_EQ(bookTransaction(booking), BOOKING_TEAM_TWICE);
+    EXPECT_EQ(team(0).totalCost, 0);
 }
 
 TEST_F(TransTest, APaymentOffersTheBalance) {
