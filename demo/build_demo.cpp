@@ -5,6 +5,7 @@
 //
 // DATA holds clubs-1993.csv and players-1993.csv, SHIPPED the built
 // help.dat; HOME must not exist yet. The season:
+//   0. envir.dat of a colour monitor and this home's directories;
 //   1. the 28 clubs of 1993 as the professional teams, the league
 //      "Demo: Invented Stats" (both leagues, the default rules) and twelve
 //      fantasy teams of 260 units;
@@ -32,6 +33,7 @@
 #include "pick/pick_list.h"
 #include "shell/program.h"
 #include "ui/standard_windows.h"
+#include "store/environment.h"
 #include "store/league_files.h"
 #include "store/league_records.h"
 #include "store/tables.h"
@@ -417,6 +419,14 @@ void applyWeek(const Season& s, int week) {
         fail(std::string("the update of week ") + kWeekDates[week] + " was refused");
 }
 
+// envir.dat as the first start's screen questions leave it on a colour
+// monitor: this home with its YEARLY and UPDATE directories, so the program
+// opens the demo at the main menu.
+void writeSettings() {
+    environment().colourMonitor = 1;
+    if (saveEnvironment() != 0) fail("cannot write envir.dat");
+}
+
 bool enterHome(const fs::path& home) {
     std::error_code error;
     fs::current_path(home, error);
@@ -453,6 +463,7 @@ int main(int argc, char** argv) {
     setFatalCode(kFatalNone);
     makeProTeams(s);
     if (startUpWithoutScreen() != 0) fail("the home does not open");
+    writeSettings();
     makeLeague(s);
     planDraft(s);
 

@@ -8,10 +8,13 @@ build=${1:?usage: run_demo_twice.sh BUILD_DIR SOURCE_DIR}
 source=${2:?usage: run_demo_twice.sh BUILD_DIR SOURCE_DIR}
 work=$(mktemp -d /tmp/quillor-demo-XXXXXX)
 trap 'rm -rf "$work"' EXIT
+# Both built in the same place: envir.dat names its home.
 for n in 1 2; do
-    "$build/demo/quillor_demo" "$source/data/demo" "$build/data" "$work/demo$n" > /dev/null ||
+    "$build/demo/quillor_demo" "$source/data/demo" "$build/data" "$work/demo" > /dev/null ||
         { echo "FAIL: the demo builder failed (run $n)"; exit 1; }
+    mv "$work/demo" "$work/demo$n"
 done
+[ -f "$work/demo1/envir.dat" ] || { echo "FAIL: the demo home has no envir.dat"; exit 1; }
 [ "$(find "$work/demo1" -type f | wc -l)" -ge 20 ] || { echo "FAIL: the demo home is missing files"; exit 1; }
 diff -r "$work/demo1" "$work/demo2" > "$work/diff" || { echo "FAIL: the two demo homes differ:"; cat "$work/diff"; exit 1; }
 # The standings to date, as the report gives them and as the README has them.
