@@ -11,12 +11,15 @@
 #include "reports/free_agent_report.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "pick/pick_list.h"
 #include "platform/dosfs.h"
 #include "reports/report_heading.h"
 #include "reports/report_output.h"
+#include "reports/report_answers.h"
 #include "reports/report_progress.h"
+#include "reports/report_table.h"
 #include "reports/report_teams.h"
 #include "reports/stat_lines.h"
 #include "store/league_files.h"
@@ -32,6 +35,7 @@ const char* const kTitle = " List Free Agents ";
 
 struct FreeAgentRun {
     platform::TextFile* file = nullptr;
+    ReportTable* table = nullptr;  // gathered as well when set
     int league = LEAGUE_BOTH;
     bool failed = false;
     int listed = 0;
@@ -59,14 +63,28 @@ int positionList(FreeAgentRun& run, int p) {
         ProTeam pro;
         copyText(pro.number, player.Ml_team);
         if (loadProTeam(pro) != LEAGUE_FILE_OK) break;
-        if (listed == 0) run.write(writePageHeading(file, "Free Agents", fantasyPositionNames[p], nullptr));
+        if (listed == 0) {
+            run.write(writePageHeading(file, "Free Agents", fantasyPositionNames[p], nullptr));
+            if (run.table != nullptr) {
+                ReportCells headers = statsCellHeaders(pitcher);
+                headers.insert(headers.begin(), {"Id", "Name", "Pro team"});
+                run.table->section(fantasyPositionNames[p], headers);
+            }
+        }
         char line[kReportLineLength * 2], header[kReportLineLength + 1];
         std::snprintf(line, sizeof line, "%s %s", player.Name, pro.nickname);
         statsColumnHeader(header, pitcher, false);
         run.write(writeReportRule(file));
         run.write(writeReportLine(file, line));
         run.write(writeReportLine(file, header));
-        run.write(writeYearToDate(file, player, nullptr, false, kNoTeamFilter));
+        StatsLineFigures shown;
+        run.write(writeYearToDate(file, player, nullptr, false, kNoTeamFilter, &shown));
+        if (run.table != nullptr) {
+            ReportCells cells = statsCells(shown, pitcher);
+            cells.insert(cells.begin(), {fantasyPositionNames[p], textCell(player.Id),
+                                         textCell(player.Name), textCell(pro.nickname)});
+            run.table->row(cells);
+        }
         ++listed;
     } while (db::Table::next(players.table, players.status) == db::result::Ok &&
              db::Table::matches(players.table, players.status, keys) == db::result::Ok);
@@ -82,10 +100,21 @@ void freeAgentReport() {
     if (!openReportFile(file, kShortName)) return;
     FreeAgentRun run;
     run.file = &file;
+    run.table = reportTable();
+    if (run.table != nullptr) {
+        ReportCells columns(std::begin(kStatsCellColumns), std::end(kStatsCellColumns));
+        columns.insert(columns.begin(), {"Position", "Id", "Name", "Pro team"});
+        run.table->setColumns(columns, 1);
+    }
+    const ReportAnswers* answers = reportAnswers();
     ReportProgress progress{kTitle};
-    progress.show("League(s) to list:");
     char name[24];
-    run.league = pickLeague(name, kReportsHelpTopic, 1);
+    if (answers != nullptr) {
+        run.league = answers->league;
+    } else {
+        progress.show("League(s) to list:");
+        run.league = pickLeague(name, kReportsHelpTopic, 1);
+    }
     if (run.league < 0) {
         file.close();
         progress.close();
@@ -93,24 +122,32 @@ void freeAgentReport() {
         return;
     }
 
-    if (alert(kReportsHelpTopic, "[List ALL positions?][Yes|No]") != ALERT_SECOND) {
+    if (answers != nullptr ? answers->positions.empty()
+                           : alert(kReportsHelpTopic, "[List ALL positions?][Yes|No]") != ALERT_SECOND) {
         for (int p = 0; p < kFantasyPositionCount && !reportAborted(); ++p) {
             progress.show("Working on:", fantasyPositionNames[p]);
             positionList(run, p);
         }
     } else {
-        for (;;) {
-            progress.show("Position to list:");
-            const int p = pickFantasyPosition(name, kReportsHelpTopic);
-            if (p < 0) {
+        for (std::size_t asked = 0;; ++asked) {
+            int p = -1;
+            if (answers != nullptr) {
+                p = answers->positions[asked];
+            } else {
+                progress.show("Position to list:");
+                p = pickFantasyPosition(name, kReportsHelpTopic);
+            }
+            if (p < 0 || p >= kFantasyPositionCount) {
                 setReportCancelled(true);
                 break;
             }
             progress.show("Working on:", fantasyPositionNames[p]);
             if (positionList(run, p) == 0)
                 alert(kReportsHelpTopic, "[No Free Agents at this position!][Ok]");
-            if (run.failed || reportAborted() ||
-                alert(kReportsHelpTopic, "[List another position?][No|Yes]") != ALERT_SECOND)
+            if (run.failed || reportAborted()) break;
+            if (answers != nullptr ? asked + 1 >= answers->positions.size()
+                                   : alert(kReportsHelpTopic, "[List another position?][No|Yes]") !=
+                                         ALERT_SECOND)
                 break;
         }
     }

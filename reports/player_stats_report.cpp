@@ -27,6 +27,7 @@
 #include "reports/player_stats_report.h"
 
 #include <cstdio>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -35,7 +36,9 @@
 #include "platform/dosfs.h"
 #include "reports/report_heading.h"
 #include "reports/report_output.h"
+#include "reports/report_answers.h"
 #include "reports/report_progress.h"
+#include "reports/report_table.h"
 #include "reports/report_teams.h"
 #include "reports/standings_figures.h"
 #include "reports/stat_lines.h"
@@ -57,6 +60,9 @@ const char* const kFantasyHeading = "Fantasy Team Statistics";
 // What one run of the report works with.
 struct StatsRun {
     platform::TextFile* file = nullptr;
+    ReportTable* table = nullptr;  // gathered as well when set
+    int team = 0;                  // the team of the rows, and its name
+    std::string teamName;
     bool professional = true;
     int first = 0;  // the first period listed
     int listed = 0;  // players listed in the whole report
@@ -86,7 +92,15 @@ void playerBlock(StatsRun& run, const PlayerRecord& player, FantasyTeam* sums, i
     run.write(writeReportLine(file, player.Name));
     run.write(writeReportLine(file, header));
     run.write(writePeriodLines(file, player, run.first, filter));
-    run.write(writeYearToDate(file, player, sums, true, filter));
+    StatsLineFigures shown;
+    run.write(writeYearToDate(file, player, sums, true, filter, &shown));
+    if (run.table != nullptr) {
+        ReportCells cells = statsCells(shown, isPitcherRecord(player));
+        cells.insert(cells.begin(), {numberCell(run.team), run.teamName, textCell(player.Id),
+                                     textCell(player.Name),
+                                     textCell(positionAbbreviation(player.Ml_pos))});
+        run.table->row(cells);
+    }
     ++run.listed;
 }
 
@@ -141,6 +155,20 @@ void teamLine(StatsRun& run, Section& section, bool pitcher) {
     run.write(writeReportLine(file, header));
     run.write(writeReportLine(file, line));
     run.write(writeReportRule(file));
+    if (run.table != nullptr) {
+        ReportCells cells = statsCells(figures, pitcher);
+        cells.insert(cells.begin(), {"", "Team", ""});
+        run.table->footer(cells);
+    }
+}
+
+// The table's section of one pass of a team (batters or pitchers).
+void passSection(StatsRun& run, const char* name, bool pitchers) {
+    if (run.table == nullptr) return;
+    ReportCells headers = statsCellHeaders(pitchers);
+    headers.insert(headers.begin(), {"Id", "Name", "Position"});
+    run.table->section(std::string(name) + (pitchers ? ": Pitching Statistics" : ": Batting Statistics"),
+                       headers);
 }
 
 // One pass of a professional team: its players by index "Ml_team", the
@@ -188,14 +216,18 @@ bool teamSection(StatsRun& run, int number, const char* name) {
     Section section;
     section.team = number;
     section.filter = run.professional ? kNoTeamFilter : number;
+    run.team = number;
+    run.teamName = name;
     run.write(writePageHeading(file, run.professional ? kProHeading : kFantasyHeading, name,
                                nullptr));
     run.write(writeReportLine(file, "Batting Statistics"));
+    passSection(run, name, false);
     if (run.professional) {
         if (!professionalPass(run, section, false)) return section.listed > 0;
         teamLine(run, section, false);
         run.write(writeReportLine(file, ""));
         run.write(writeReportLine(file, "Pitching Statistics"));
+        passSection(run, name, true);
         if (!professionalPass(run, section, true)) return section.listed > 0;
         teamLine(run, section, true);
         return section.listed > 0;
@@ -205,6 +237,7 @@ bool teamSection(StatsRun& run, int number, const char* name) {
     teamLine(run, section, false);
     run.write(writeReportLine(file, ""));
     run.write(writeReportLine(file, "Pitching Statistics"));
+    passSection(run, name, true);
     if (!fantasyPass(run, section, true, pitchers)) return false;
     teamLine(run, section, true);
     return pitchers > 0;
@@ -220,35 +253,56 @@ void everyFantasyTeam(StatsRun& run) {
     }
 }
 
+// The next chosen player of the team: the next of the answers, else one
+// picked in the player lookup. False when there is none.
+bool nextChosenPlayer(StatsRun& run, int team, const char* subtitle, std::size_t chosen,
+                      PlayerRecord& pick) {
+    if (const ReportAnswers* answers = reportAnswers()) {
+        if (chosen >= answers->players.size()) return false;
+        copyText(pick.Id, answers->players[chosen].c_str());
+        copyText(pick.Name, answers->players[chosen].c_str());
+        return true;
+    }
+    int mode = LOOKUP_PRO;
+    if (!run.professional) {
+        mode = LOOKUP_FANTASY;
+        copyText(pick.Name, subtitle);
+        char key[12];
+        twoDigitText(team, key);
+        copyText(pick.Ml_team, key);
+    }
+    run.progress.forget();  // the lookup box takes the window
+    return playerLookup(pick, kReportsHelpTopic, mode) == LOOKUP_CHOSEN;
+}
+
 // Chosen players of one team, each picked with the player lookup, until
 // the user stops.
 void chosenPlayers(StatsRun& run, int team, const char* subtitle) {
     bool headed = false;
-    for (;;) {
+    run.team = team;
+    run.teamName = subtitle;
+    for (std::size_t chosen = 0;; ++chosen) {
         PlayerRecord pick{};
-        int mode = LOOKUP_PRO;
-        if (!run.professional) {
-            mode = LOOKUP_FANTASY;
-            copyText(pick.Name, subtitle);
-            char key[12];
-            twoDigitText(team, key);
-            copyText(pick.Ml_team, key);
-        }
-        run.progress.forget();  // the lookup box takes the window
-        if (playerLookup(pick, kReportsHelpTopic, mode) != LOOKUP_CHOSEN) break;
+        if (!nextChosenPlayer(run, team, subtitle, chosen, pick)) break;
         char name[20];
         trimmedCopy(name, pick.Name);
         run.progress.show("Working on:", name);
         PlayerRecord player{};
         if (findPlayer(pick.Id, player)) {
-            if (!headed)
+            if (!headed) {
                 run.write(writePageHeading(*run.file,
                                            run.professional ? kProHeading : kFantasyHeading,
                                            subtitle, nullptr));
+                if (run.table != nullptr) run.table->section(subtitle);
+            }
             headed = true;
             playerBlock(run, player, nullptr, run.professional ? kNoTeamFilter : team);
         }
-        if (run.failed || alert(kReportsHelpTopic, "[List another player?][No|Yes]") != ALERT_SECOND) break;
+        if (run.failed) break;
+        if (reportAnswers() != nullptr ? chosen + 1 >= reportAnswers()->players.size()
+                                       : alert(kReportsHelpTopic, "[List another player?][No|Yes]") !=
+                                             ALERT_SECOND)
+            break;
     }
 }
 
@@ -261,14 +315,23 @@ void playerStatisticsReport() {
         return;
     }
     StatsRun run;
+    const ReportAnswers* answers = reportAnswers();
     if (liveFantasyTeamCount() > 0)
-        run.professional =
-            alert(kReportsHelpTopic, "[League to list:][Fantasy League|Professional League]") == ALERT_SECOND;
+        run.professional = answers != nullptr
+                               ? answers->professional
+                               : alert(kReportsHelpTopic,
+                                       "[League to list:][Fantasy League|Professional League]") ==
+                                     ALERT_SECOND;
 
     char subtitle[24] = {};
     int team = -1;
     bool everyTeam = false;
-    if (run.professional) {
+    if (answers != nullptr) {
+        everyTeam = !run.professional && answers->team == kEveryTeam;
+        if (!everyTeam)
+            team = run.professional ? answeredProTeam(answers->team, subtitle)
+                                    : answeredFantasyTeam(answers->team, subtitle);
+    } else if (run.professional) {
         run.progress.show("Pick a team:");
         team = pickProTeam(subtitle, kReportsHelpTopic, "2");
     } else if (alert(kReportsHelpTopic, "[List ALL Fantasy Teams?][Yes|No]") == ALERT_SECOND) {
@@ -288,8 +351,16 @@ void playerStatisticsReport() {
         return;
     }
     run.file = &file;
+    run.table = reportTable();
+    if (run.table != nullptr) {
+        ReportCells columns(std::begin(kStatsCellColumns), std::end(kStatsCellColumns));
+        columns.insert(columns.begin(), {"Team", "Team name", "Id", "Name", "Position"});
+        run.table->setColumns(columns, 2);
+    }
     const bool allPlayers =
-        everyTeam || alert(kReportsHelpTopic, "[List ALL players?][Yes|No]") != ALERT_SECOND;
+        everyTeam || (answers != nullptr ? answers->players.empty()
+                                         : alert(kReportsHelpTopic, "[List ALL players?][Yes|No]") !=
+                                               ALERT_SECOND);
     run.first = askPeriodsToList();
 
     if (everyTeam) {

@@ -3,24 +3,20 @@
 
 #include <cstdio>
 
+#include "reports/report_answers.h"
 #include "reports/report_output.h"
 #include "store/periods.h"
 #include "ui/alert.h"
 #include "ui/standard_windows.h"
 #include "ui/window.h"
 
-namespace {
-int periodsAnswer = -1;
-}  // namespace
-
-void setPeriodsToListAnswer(int first) { periodsAnswer = first; }
-
 int askPeriodsToList() {
     PeriodMark mark;
     lastCompiledPeriod(mark);
     const int last = mark.index;
     if (last <= 0) return 0;
-    if (periodsAnswer >= 0) return periodsAnswer < last ? periodsAnswer : last;
+    if (const ReportAnswers* answers = reportAnswers())
+        return answers->firstPeriod < 0 ? 0 : answers->firstPeriod < last ? answers->firstPeriod : last;
     if (last > 2) {
         switch (alert(kReportsHelpTopic, "[Periods to list:][Current|All|Last Three]")) {
             case 1: return 0;

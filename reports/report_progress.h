@@ -5,12 +5,9 @@
 // The first period index the report covers, from the last compiled period
 // L: with L > 2 "[Periods to list:][Current|All|Last Three]", with L 1 or 2
 // "[Periods to list:][Current|All]" (Current L, All 0, Last Three L - 2);
-// with L 0 or none, 0 without asking.
+// with L 0 or none, 0 without asking. With report answers set
+// (reports/report_answers.h) their first period, kept within 0..L.
 int askPeriodsToList();
-
-// A report made without the screen answers the question beforehand: the
-// first period index to list (clamped to 0..L), or -1 to ask again.
-void setPeriodsToListAnswer(int first);
 
 // The progress window (formWindow). With `reopen` the window is closed and
 // opened again 5 rows high at row 9 with `title` in its top border, else

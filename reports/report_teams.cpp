@@ -27,6 +27,24 @@ bool loadLiveTeam(int& number, FantasyTeam& team) {
     }
 }
 
+int answeredFantasyTeam(int number, char (&name)[24]) {
+    FantasyTeam team;
+    int found = number;
+    if (!loadLiveTeam(found, team) || found != number) return -1;
+    trimmedCopy(name, team.name);
+    return number;
+}
+
+int answeredProTeam(int number, char (&name)[24]) {
+    char key[12];
+    twoDigitText(number, key);
+    ProTeam pro;
+    copyText(pro.number, key);
+    if (number < 0 || loadProTeam(pro) != LEAGUE_FILE_OK) return -1;
+    trimmedCopy(name, pro.nickname);
+    return number;
+}
+
 int liveFantasyTeamCount() {
     int live = 0;
     FantasyTeam team;

@@ -16,6 +16,12 @@ void twoDigitText(int number, char (&text)[12]);
 // the first record that cannot be read (the end of flteams.db).
 bool loadLiveTeam(int& number, FantasyTeam& team);
 
+// The live fantasy team `number` named beforehand (a command line): its
+// number, its name trimmed into `name`; -1 when there is no such team.
+int answeredFantasyTeam(int number, char (&name)[24]);
+// The same for a professional team of mlteams.db, named by its nickname.
+int answeredProTeam(int number, char (&name)[24]);
+
 // The number of fantasy teams that are not deleted (0 when flteams.db is
 // missing or empty).
 int liveFantasyTeamCount();

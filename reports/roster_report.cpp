@@ -20,7 +20,9 @@
 #include "platform/dosfs.h"
 #include "reports/report_heading.h"
 #include "reports/report_output.h"
+#include "reports/report_answers.h"
 #include "reports/report_progress.h"
+#include "reports/report_table.h"
 #include "reports/report_teams.h"
 #include "store/league_files.h"
 #include "store/tables.h"
@@ -43,6 +45,7 @@ const char* statusWord(const char* status) {
 
 struct RosterRun {
     platform::TextFile* file = nullptr;
+    ReportTable* table = nullptr;  // gathered as well when set
     bool fantasy = false;
     bool failed = false;
     bool listed = false;
@@ -58,8 +61,10 @@ struct RosterCounts {
     int reserved = 0;
 };
 
-// One player's line; false when his professional team cannot be read.
-bool playerLine(RosterRun& run, const PlayerRecord& player, RosterCounts& counts) {
+// One player's line (and row) on the roster of team `number`, named
+// `name`; false when his professional team cannot be read.
+bool playerLine(RosterRun& run, int number, const char* name, const PlayerRecord& player,
+                RosterCounts& counts) {
     char nickname[8] = "       ";
     if (run.fantasy) {
         ProTeam pro;
@@ -74,6 +79,10 @@ bool playerLine(RosterRun& run, const PlayerRecord& player, RosterCounts& counts
     std::snprintf(line, sizeof line, "%-18.18s %s %s %-6.6s %s", player.Name, nickname,
                   positionAbbreviation(position), salary, statusWord(player.Status));
     run.write(writeReportLine(*run.file, line));
+    if (run.table != nullptr)
+        run.table->row({numberCell(number), name, textCell(player.Id), textCell(player.Name),
+                        textCell(nickname), textCell(positionAbbreviation(position)),
+                        numberCell(textToLong(player.Salary)), statusWord(player.Status)});
     if (player.Status[0] == '5') {
         ++counts.reserved;
     } else if (positionAbbreviation(position)[0] != ' ') {
@@ -82,24 +91,32 @@ bool playerLine(RosterRun& run, const PlayerRecord& player, RosterCounts& counts
     return true;
 }
 
-// The position counts against the league's slots.
-void positionCounts(RosterRun& run, const RosterCounts& counts) {
+// The position counts against the league's slots (in the page, a table
+// of their own under the team's).
+void positionCounts(RosterRun& run, const char* name, const RosterCounts& counts) {
     LeagueSettings league;
     if (loadLeague(league) != LEAGUE_FILE_OK) return;
+    if (run.table != nullptr)
+        run.table->section(std::string(name) + ": positions", {"Position", "Players", "Max"}, false);
     char line[kReportLineLength * 2], label[40];
+    auto countLine = [&](const char* what, int count, int max) {
+        std::snprintf(label, sizeof label, "%s:", what);
+        if (max < 0)
+            std::snprintf(line, sizeof line, "%-18s%2d", label, count);
+        else
+            std::snprintf(line, sizeof line, "%-18s%2d (Max %2d)", label, count, max);
+        run.write(writeReportLine(*run.file, line));
+        if (run.table != nullptr)
+            run.table->row({what, numberCell(count), max < 0 ? "" : numberCell(max)});
+    };
     int total = 0, slots = 0;
     for (int k = 0; k < kFantasyPositionCount; ++k) {
-        std::snprintf(label, sizeof label, "%s:", fantasyPositionNames[k]);
-        std::snprintf(line, sizeof line, "%-18s%2d (Max %2d)", label, counts.positions[k],
-                      league.playersPerPosition[k]);
-        run.write(writeReportLine(*run.file, line));
+        countLine(fantasyPositionNames[k], counts.positions[k], league.playersPerPosition[k]);
         total += counts.positions[k];
         slots += league.playersPerPosition[k];
     }
-    std::snprintf(line, sizeof line, "%-18s%2d", "Reserved:", counts.reserved);
-    run.write(writeReportLine(*run.file, line));
-    std::snprintf(line, sizeof line, "%-18s%2d (Max %2d)", "Total Players:", total, slots);
-    run.write(writeReportLine(*run.file, line));
+    countLine("Reserved", counts.reserved, -1);
+    countLine("Total Players", total, slots);
 }
 
 // The roster of team `number`, named `name`: nothing when it has no player.
@@ -113,16 +130,17 @@ void teamRoster(RosterRun& run, int number, const char* name) {
     run.write(writePageHeading(*run.file, "Team Roster", name,
                                run.fantasy ? kFantasyHeader : kProHeader));
     run.write(writeReportRule(*run.file));
+    if (run.table != nullptr) run.table->section(name);
     RosterCounts counts;
     for (; state == 0; state = nextMatchingPlayer(index, key)) {
         if (reportAborted()) return;
         PlayerRecord player{};
         if (playerRecord(player, index, RECORD_READ) != 0) return;
-        if (!playerLine(run, player, counts)) return;
+        if (!playerLine(run, number, name, player, counts)) return;
         run.listed = true;
     }
     run.write(writeReportLine(*run.file, ""));
-    if (run.fantasy) positionCounts(run, counts);
+    if (run.fantasy) positionCounts(run, name, counts);
 }
 
 // Team `number` of the report's kind: its name, false when it cannot be
@@ -147,10 +165,13 @@ bool loadRosterTeam(RosterRun& run, int& number, char (&name)[24]) {
 
 void rosterReport() {
     RosterRun run;
+    const ReportAnswers* answers = reportAnswers();
     if (liveFantasyTeamCount() > 0)
-        run.fantasy = alert(kReportsHelpTopic,
-                            "[What type of Team to list?][Fantasy League|Professional League]") !=
-                      ALERT_SECOND;
+        run.fantasy = answers != nullptr
+                          ? !answers->professional
+                          : alert(kReportsHelpTopic,
+                                  "[What type of Team to list?][Fantasy League|Professional League]") !=
+                                ALERT_SECOND;
     int16_t proTeams = 0;
     if (!run.fantasy && (recordCount(kProTeamFileName, proTeams) != LEAGUE_FILE_OK || proTeams <= 0)) {
         alert(kReportsHelpTopic, "[Can't find Pro teams file!|Can't do roster report.][Sorry]");
@@ -159,12 +180,25 @@ void rosterReport() {
     platform::TextFile file;
     if (!openReportFile(file, kShortName)) return;
     run.file = &file;
+    run.table = reportTable();
+    if (run.table != nullptr)
+        run.table->setColumns({"Team", "Team name", "Id", "Name", "Pro team", "Position", "Salary", "Status"},
+                              2);
 
-    if (alert(kReportsHelpTopic, "[List ALL teams?][Yes|No]") == ALERT_SECOND) {
-        run.progress.show("Pick the team to list:");
+    const bool everyTeam = answers != nullptr
+                               ? answers->team == kEveryTeam
+                               : alert(kReportsHelpTopic, "[List ALL teams?][Yes|No]") != ALERT_SECOND;
+    if (!everyTeam) {
         char name[24] = {};
-        const int team = run.fantasy ? pickFantasyTeam(name, kReportsHelpTopic)
-                                     : pickProTeam(name, kReportsHelpTopic, "2");
+        int team = -1;
+        if (answers != nullptr) {
+            team = run.fantasy ? answeredFantasyTeam(answers->team, name)
+                               : answeredProTeam(answers->team, name);
+        } else {
+            run.progress.show("Pick the team to list:");
+            team = run.fantasy ? pickFantasyTeam(name, kReportsHelpTopic)
+                               : pickProTeam(name, kReportsHelpTopic, "2");
+        }
         if (team < 0) {
             setReportCancelled(true);
         } else {

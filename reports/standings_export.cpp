@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "reports/report_table.h"
 #include "reports/standings_figures.h"
 #include "store/league_files.h"
 #include "store/table_records.h"
@@ -20,37 +21,16 @@ std::string stored(const char* text) {
     return s.substr(i);
 }
 
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string shownDate(const std::string& date) {
     return date.size() == 6 ? date.substr(0, 2) + "/" + date.substr(2, 2) + "/" + date.substr(4, 2)
                             : date;
 }
 
-const char* const kPageStyle =
-    "body{font-family:sans-serif;margin:2em;color:#111}"
-    "table{border-collapse:collapse;margin:0 0 2em 0}"
-    "th,td{border:1px solid #999;padding:.2em .5em;text-align:right}"
-    "th{background:#e8e8e8}th[colspan]{text-align:center}td.name{text-align:left}caption{font-weight:bold;text-align:left;"
-    "padding:.3em 0}";
-
 // The header cells and one row's cells of a section table.
 void htmlHeader(std::string& page, const StandingsExport& table, const char* first) {
     page += "<tr><th>" + std::string(first) + "</th>";
     for (int k : table.categories)
-        page += "<th colspan=\"3\">" + escaped(standingsCategoryName(k)) + "</th>";
+        page += "<th colspan=\"3\">" + htmlText(standingsCategoryName(k)) + "</th>";
     page += "<th colspan=\"2\">Total</th></tr>\n<tr><th></th>";
     for (std::size_t i = 0; i < table.categories.size(); ++i)
         page += "<th>value</th><th>rank</th><th>points</th>";
@@ -58,7 +38,7 @@ void htmlHeader(std::string& page, const StandingsExport& table, const char* fir
 }
 
 void htmlRow(std::string& page, const StandingsExportRow& row, const std::string& first) {
-    page += "<tr><td class=\"name\">" + escaped(first) + "</td>";
+    page += "<tr><td class=\"name\">" + htmlText(first) + "</td>";
     for (const auto& cell : row.cells)
         page += "<td>" + cell[0] + "</td><td>" + cell[1] + "</td><td>" + cell[2] + "</td>";
     page += "<td>" + row.totalPoints + "</td><td>" + std::to_string(row.totalRank) + "</td></tr>\n";
@@ -137,9 +117,7 @@ std::string standingsCsv(const StandingsExport& table) {
 }
 
 std::string standingsHtml(const StandingsExport& table, const std::string& title, bool perTeam) {
-    std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-                       escaped(title) + "</title>\n<style>" + kPageStyle +
-                       "</style>\n</head>\n<body>\n<h1>" + escaped(title) + "</h1>\n";
+    std::string page = htmlPageStart(title);
     // Sections in the order of their first row; rows within a section in
     // period order (per team) or by total rank (per period).
     std::vector<int> keys;
@@ -157,7 +135,7 @@ std::string standingsHtml(const StandingsExport& table, const std::string& title
                 return a->totalRank < b->totalRank;
             });
         page += "<table>\n<caption>" +
-                escaped(perTeam ? head.name
+                htmlText(perTeam ? head.name
                                 : "Period " + std::to_string(head.period + 1) + ", " +
                                       shownDate(head.date)) +
                 "</caption>\n";
@@ -166,5 +144,5 @@ std::string standingsHtml(const StandingsExport& table, const std::string& title
             htmlRow(page, *row, perTeam ? shownDate(row->date) : row->name);
         page += "</table>\n";
     }
-    return page + "</body>\n</html>\n";
+    return page + htmlPageEnd();
 }

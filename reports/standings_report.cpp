@@ -5,9 +5,11 @@
 
 #include "pick/pick_list.h"
 #include "platform/dosfs.h"
+#include "reports/report_answers.h"
 #include "reports/report_heading.h"
 #include "reports/report_output.h"
 #include "reports/report_progress.h"
+#include "reports/report_teams.h"
 #include "reports/standings_figures.h"
 #include "store/league_files.h"
 #include "store/periods.h"
@@ -154,7 +156,15 @@ void standingsReport() {
     run.last = last.index;
 
     bool failed = false;
-    if (alert(kReportsHelpTopic, "[List ALL Fantasy Teams?][Yes|No]") == ALERT_FIRST) {
+    const ReportAnswers* answers = reportAnswers();
+    if (answers != nullptr && answers->team != kEveryTeam) {
+        char name[24];
+        if (answeredFantasyTeam(answers->team, name) < 0)
+            setReportCancelled(true);
+        else
+            failed = !teamSection(run, answers->team);
+    } else if (answers != nullptr ||
+               alert(kReportsHelpTopic, "[List ALL Fantasy Teams?][Yes|No]") == ALERT_FIRST) {
         for (int t = 0; t < teamCount && !failed; ++t) {
             if (fatalCode() == kFatalAbort) {
                 failed = true;

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "fantasy/compile.h"
 #include "fantasy/rates.h"
@@ -191,7 +193,7 @@ void addCounts(FantasyTeam& into, const FantasyTeam& from) {
 }
 
 bool writeYearToDate(platform::TextFile& file, const PlayerRecord& player, FantasyTeam* accumulator,
-                     bool withRule, int team) {
+                     bool withRule, int team, StatsLineFigures* shown) {
     const bool pitcher = isPitcherRecord(player);
     bool ok = true;
     if (withRule) ok = writeReportRule(file);
@@ -202,5 +204,29 @@ bool writeYearToDate(platform::TextFile& file, const PlayerRecord& player, Fanta
         if (playerSlotCounts(player.Period[p], team)) addSlotToTotals(sums, player.Period[p], pitcher);
     ok = writeFigures(file, "Ytd  ", sums, pitcher) && ok;
     if (accumulator != nullptr) addCounts(*accumulator, sums);
+    if (shown != nullptr) *shown = figuresFromCounts(sums, pitcher);
     return ok;
+}
+
+const char* const kStatsCellColumns[12] = {"AB/IP",  "H/HA",   "2B/ER",  "3B/W",
+                                           "HR/L",   "RBI/SV", "R/RA",   "SB/SHO",
+                                           "BB/BBA", "SO/K",   "BA/ERA", "CPR"};
+
+ReportCells statsCellHeaders(bool pitcher) {
+    static const char* const batter[] = {"AB", "H", "2B", "3B", "HR", "RBI",
+                                         "R",  "SB", "BB", "SO", "BA"};
+    static const char* const pitcherNames[] = {"IP", "H", "ER", "W",  "L",   "SV",
+                                               "R",  "SHO", "BB", "SO", "ERA", "CPR"};
+    return pitcher ? ReportCells(std::begin(pitcherNames), std::end(pitcherNames))
+                   : ReportCells(std::begin(batter), std::end(batter));
+}
+
+ReportCells statsCells(const StatsLineFigures& figures, bool pitcher) {
+    ReportCells cells;
+    cells.push_back(pitcher ? std::to_string(figures.first) + "." + std::to_string(figures.thirds)
+                            : numberCell(figures.first));
+    for (int count : figures.counts) cells.push_back(numberCell(count));
+    cells.push_back(decimalCell(figures.rate, pitcher ? 2 : 3));
+    cells.push_back(pitcher ? decimalCell(figures.rate2, 3) : "");
+    return cells;
 }

@@ -24,6 +24,7 @@
 // period slots add up by the compile's own rule.
 #pragma once
 #include "platform/dosfs.h"
+#include "reports/report_table.h"
 #include "store/league_records.h"
 #include "store/table_records.h"
 
@@ -70,9 +71,18 @@ bool writePeriodLines(platform::TextFile& file, const PlayerRecord& player, int 
 // The year-to-date line (after a rule when `withRule`): every counting
 // slot from period 0 to the last compiled one summed. When `accumulator`
 // is given the sums are added to it, thirds above 2 carried into whole
-// innings. False when a write failed.
+// innings; `shown` receives the line's figures. False when a write failed.
 bool writeYearToDate(platform::TextFile& file, const PlayerRecord& player, FantasyTeam* accumulator,
-                     bool withRule, int team);
+                     bool withRule, int team, StatsLineFigures* shown = nullptr);
+
+// The figures as table cells (reports/report_table.h), the columns of
+// kStatsCellColumns: the first (at bats, or innings "12.1"), the nine
+// counts, the rate (3 decimals, or the earned run average's 2) and the
+// composite ratio (empty for a batter).
+ReportCells statsCells(const StatsLineFigures& figures, bool pitcher);
+extern const char* const kStatsCellColumns[12];  // "AB/IP", "H/HA" ... "BA/ERA", "CPR"
+// The same columns named for one kind of player ("AB" ... "BA", or "IP" ... "CPR").
+ReportCells statsCellHeaders(bool pitcher);
 
 // Slot `slot` counts for `team`: always without a filter, else when its
 // fantasy team (positions 1-2) is the team and its status (position 3) is

@@ -14,12 +14,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "pick/pick_list.h"
 #include "platform/dosfs.h"
 #include "reports/report_heading.h"
 #include "reports/report_output.h"
+#include "reports/report_answers.h"
 #include "reports/report_progress.h"
+#include "reports/report_table.h"
 #include "reports/report_teams.h"
 #include "store/league_files.h"
 #include "store/tables.h"
@@ -63,6 +66,9 @@ bool farmLine(char type) { return type == kFarmType || type == 'Z' || type == 'Y
 
 struct TransactionRun {
     platform::TextFile* file = nullptr;
+    ReportTable* table = nullptr;  // gathered as well when set
+    int team = 0;                  // the team listed, and its name
+    std::string name;
     bool failed = false;
     bool listed = false;
     ReportProgress progress{kTitle};
@@ -94,8 +100,9 @@ void transactionText(const TransRecord& record, char (&text)[64]) {
     }
 }
 
-// The line of one transaction; false when its player or his professional
-// team cannot be read (the list ends).
+// The line of one transaction (and its row, which names the player on
+// every line); false when its player or his professional team cannot be
+// read (the list ends).
 bool transactionLine(TransactionRun& run, const TransRecord& record, char (&previous)[7]) {
     char line[kReportLineLength + 1];
     std::memset(line, ' ', kReportLineLength);
@@ -105,25 +112,29 @@ bool transactionLine(TransactionRun& run, const TransRecord& record, char (&prev
     const bool newPlayer = std::strcmp(previous, record.Player_id) != 0;
     copyText(previous, record.Player_id);
     putAt(line, 0, record.Date, 4);
+    ReportCells player{farm ? "Farm player" : "", "", ""};  // name, pro team, position
     if (farm) {
         putAt(line, 5, "Farm player");
     } else if (payment) {
         for (int c = 5; c <= 22; ++c) line[c] = '-';
     } else {
         PlayerTable& players = tables().player;
-        PlayerRecord player{};
+        PlayerRecord found{};
         if (seekPlayers(players.id, record.Player_id) != 0 ||
-            playerRecord(player, players.id, RECORD_READ) != 0)
+            playerRecord(found, players.id, RECORD_READ) != 0)
             return false;
         ProTeam pro;
-        copyText(pro.number, player.Ml_team);
+        copyText(pro.number, found.Ml_team);
         if (loadProTeam(pro) != LEAGUE_FILE_OK) return false;
-        if (newPlayer) putAt(line, 5, player.Name, 19);
+        if (newPlayer) putAt(line, 5, found.Name, 19);
         putAt(line, 24, pro.nickname, 7);
         putAt(line, 32, positionAbbreviation(record.Fl_pos), 2);
+        player = {textCell(found.Name), textCell(std::string(pro.nickname).substr(0, 7).c_str()),
+                  textCell(positionAbbreviation(record.Fl_pos))};
     }
     char number[12];
-    longToText(payment ? 0 : textToLong(record.Cost), number);
+    const long cost = payment ? 0 : textToLong(record.Cost);
+    longToText(cost, number);
     putAt(line, 35, number, 6);
     longToText(textToLong(record.Paid), number);
     putAt(line, 41, number, 6);
@@ -132,6 +143,10 @@ bool transactionLine(TransactionRun& run, const TransRecord& record, char (&prev
     putAt(line, 47, text);
     if (farm || payment || newPlayer) run.write(writeReportRule(*run.file));
     run.write(writeReportLine(*run.file, line));
+    if (run.table != nullptr)
+        run.table->row({numberCell(run.team), run.name, textCell(record.Date),
+                        textCell(record.Player_id), player[0], player[1], player[2],
+                        numberCell(cost), numberCell(textToLong(record.Paid)), textCell(text)});
     return true;
 }
 
@@ -144,6 +159,9 @@ void teamList(TransactionRun& run, int number, const char* name) {
     if (state != 0) return;
     run.write(writePageHeading(*run.file, "Transaction Report", name, kColumnHeader));
     run.listed = true;
+    run.team = number;
+    run.name = name;
+    if (run.table != nullptr) run.table->section(name);
     char previous[7] = {};
     for (; state == 0; state = nextMatching(trans.table, trans.print, key)) {
         if (reportAborted()) break;
@@ -165,11 +183,23 @@ void transactionReport() {
     if (!openReportFile(file, kShortName)) return;
     TransactionRun run;
     run.file = &file;
+    run.table = reportTable();
+    if (run.table != nullptr)
+        run.table->setColumns({"Team", "Team name", "Date", "Id", "Player", "Pro team", "FP", "Cost",
+                               "Paid", "Transaction"},
+                              2);
 
-    if (alert(kReportsHelpTopic, "[List ALL Fantasy Teams?][Yes|No]") == ALERT_SECOND) {
-        run.progress.show("Pick a Fantasy Team:");
+    const ReportAnswers* answers = reportAnswers();
+    if (answers != nullptr ? answers->team != kEveryTeam
+                           : alert(kReportsHelpTopic, "[List ALL Fantasy Teams?][Yes|No]") == ALERT_SECOND) {
         char name[24] = {};
-        const int team = pickFantasyTeam(name, kReportsHelpTopic);
+        int team = -1;
+        if (answers != nullptr) {
+            team = answeredFantasyTeam(answers->team, name);
+        } else {
+            run.progress.show("Pick a Fantasy Team:");
+            team = pickFantasyTeam(name, kReportsHelpTopic);
+        }
         if (team < 0) {
             setReportCancelled(true);
         } else {

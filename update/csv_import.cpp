@@ -120,28 +120,6 @@ bool readInnings(const std::string& field, long& outs) {
     return true;
 }
 
-const char* positionCode(const std::string& text) {
-    const std::string t = trimmed(text);
-    if (allDigits(t) && t.size() <= 2) {
-        static char code[3];
-        const int n = std::stoi(t);
-        if (n > 10) return nullptr;
-        code[0] = char('0' + n / 10);
-        code[1] = char('0' + n % 10);
-        code[2] = 0;
-        return code;
-    }
-    for (const PositionName& p : kPositionNames)
-        if (sameText(t, p.name)) return p.code;
-    return nullptr;
-}
-
-const char* leagueCode(const std::string& text) {
-    const std::string t = trimmed(text);
-    if (t == "0" || sameText(t, "NL") || sameText(t, "N")) return "0";
-    if (t == "1" || sameText(t, "AL") || sameText(t, "A")) return "1";
-    return nullptr;
-}
 
 // Upper case, one '?' for each character outside ASCII, cut and padded to
 // the 18 characters of Name.
@@ -306,9 +284,9 @@ void Importer::ownRow(const std::string& file, int row, const std::vector<std::s
         return;
     }
     const std::string who = "Id " + id;
-    const char* league = leagueCode(field(Field::League));
+    const char* league = professionalLeagueCode(field(Field::League));
     const ProTeam* team = teamByText(field(Field::Team));
-    const char* position = positionCode(field(Field::Position));
+    const char* position = playerPositionCode(field(Field::Position));
     if (trimmed(field(Field::Name)).empty()) return problem(file, row, who + ": no name");
     if (league == nullptr)
         return problem(file, row, who + ": league '" + trimmed(field(Field::League)) +
@@ -372,7 +350,7 @@ void Importer::retrosheetRow(const std::string& file, int row,
     if (team == nullptr)
         return problem(file, row, "club " + clubCode + " (" + club->name +
                                       ") matches no professional team of mlteams.db");
-    const char* position = positionCode(entry->second.position);
+    const char* position = playerPositionCode(entry->second.position);
     if (position == nullptr)
         return problem(file, row, "player " + player + ": roster position '" +
                                       entry->second.position + "' is not a position");
@@ -536,6 +514,29 @@ void Importer::run() {
 }
 
 }  // namespace
+
+const char* playerPositionCode(const std::string& text) {
+    const std::string t = trimmed(text);
+    if (allDigits(t) && t.size() <= 2) {
+        static char code[3];
+        const int n = std::stoi(t);
+        if (n > 10) return nullptr;
+        code[0] = char('0' + n / 10);
+        code[1] = char('0' + n % 10);
+        code[2] = 0;
+        return code;
+    }
+    for (const PositionName& p : kPositionNames)
+        if (sameText(t, p.name)) return p.code;
+    return nullptr;
+}
+
+const char* professionalLeagueCode(const std::string& text) {
+    const std::string t = trimmed(text);
+    if (t == "0" || sameText(t, "NL") || sameText(t, "N")) return "0";
+    if (t == "1" || sameText(t, "AL") || sameText(t, "A")) return "1";
+    return nullptr;
+}
 
 void buildImport(const ImportRequest& request, ImportResult& result) {
     result = ImportResult{};

@@ -60,6 +60,14 @@ struct ImportResult {
     bool stopped = false;     // a file could not be read: nothing may be written
 };
 
+// A position as a command line or an import row names it: the code 0-10
+// (one or two digits) or 1B 2B 3B SS OF (LF CF RF) C P (SP) MI CM DH (UT)
+// RP, case ignored; the two-digit code, or null.
+const char* playerPositionCode(const std::string& text);
+// A professional league: 0, NL or N (National), 1, AL or A (American);
+// "0" or "1", or null.
+const char* professionalLeagueCode(const std::string& text);
+
 // Read and check everything; needs the home's tables open (for free Ids)
 // and mlteams.db. Writes nothing.
 void buildImport(const ImportRequest& request, ImportResult& result);

@@ -13,6 +13,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,11 +24,13 @@
 #include "platform/keyboard.h"
 #include "reports/free_agent_report.h"
 #include "reports/owners_report.h"
+#include "reports/report_teams.h"
 #include "reports/player_stats_report.h"
 #include "reports/report_output.h"
 #include "reports/roster_report.h"
 #include "reports/stat_lines.h"
 #include "reports/transaction_report.h"
+#include "shell/report_verb.h"
 #include "store/league_files.h"
 #include "store/player_list.h"
 #include "store/tables.h"
@@ -33,6 +38,8 @@
 #include "tests/support/league_data.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_home.h"
+#include "tests/support/verb_run.h"
+#include "ui/csv_rows.h"
 #include "ui/critical_error.h"
 #include "ui/standard_windows.h"
 #include "ui/text.h"
@@ -379,3 +386,208 @@ TEST_F(ListReportsTest, AFailingPrintCommandGivesTheHardwareDeviceAlert) {
 }
 
 }  // namespace
+
+namespace {
+
+test_support::VerbRun reportVerb(const std::vector<std::string>& arguments) {
+    return test_support::runVerbFunction(runReportVerb, arguments);
+}
+
+std::vector<std::vector<std::string>> csvRows(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields;
+        EXPECT_TRUE(splitCsvRow(line, fields)) << line;
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size()) ++n;
+    return n;
+}
+
+// The stored field without its trailing blanks.
+std::string trimmed(const char* text) {
+    std::string s = text;
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+// Tables closed: the verbs open the home themselves.
+void closeForVerbs() {
+    std::filesystem::create_directory("update");
+    closePlayerList();
+    closeTables();
+}
+
+}  // namespace
+
+// Each report through the verb, its questions answered by options, is the
+// Disk route's file byte for byte (the headless clock stands still, so the
+// headings agree).
+TEST_F(ListReportsTest, TheReportVerbAnswersTheQuestionsAndWritesTheDiskRoutesText) {
+    struct Case {
+        const char* report;
+        std::vector<int> answers;  // on the screen
+        void (*generator)();
+        std::vector<std::string> options;  // of the verb
+    };
+    const Case cases[] = {
+        {"stats", {Enter, Down, Enter, '1', Enter, Down, Enter}, playerStatisticsReport,
+         {"stats", "--team", "aces", "--period", "all"}},
+        {"stats", {Enter, Enter, Enter}, playerStatisticsReport, {"statistics", "--period", "current"}},
+        {"stats", {Down, Enter, '2', Enter, Enter}, playerStatisticsReport,
+         {"stats", "--pro", "--team", "Tigers", "--period", "041094"}},
+        {"stats", {Enter, Down, Enter, '1', Down, Enter, Down, Enter, '1', Enter, Enter},
+         playerStatisticsReport, {"stats", "--team", "0", "--player", "baker, ben", "--period", "all"}},
+        {"trans", {Enter}, transactionReport, {"trans"}},
+        {"trans", {Down, Enter, '2'}, transactionReport, {"transactions", "--team", "1"}},
+        {"fa", {'3', Enter}, freeAgentReport, {"fa"}},
+        {"fa", {'2', Down, Enter, '7', Enter}, freeAgentReport,
+         {"free-agents", "--league", "AL", "--position", "P"}},
+        {"rost", {Enter, Enter}, rosterReport, {"rost", "--fantasy"}},
+        {"rost", {Down, Enter, Down, Enter, '1'}, rosterReport, {"rosters", "--pro", "--team", "cubs"}},
+        {"owner", {}, ownersReport, {"owner"}},
+    };
+    std::vector<std::string> disk;
+    for (const Case& c : cases) {
+        for (int k : c.answers) headless::key(k);
+        toDisk();
+        c.generator();
+        disk.push_back(home_.read(std::string(c.report) + ".rpt"));
+        EXPECT_FALSE(disk.back().empty()) << c.options[0];
+        EXPECT_EQ(headless::pending(), 0u) << c.options[0];
+    }
+    closeForVerbs();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const test_support::VerbRun run = reportVerb(cases[i].options);
+        EXPECT_EQ(run.status, 0) << cases[i].options[0] << ": " << run.err;
+        EXPECT_EQ(run.out, disk[i]) << "case " << i << ": " << cases[i].options[0];
+    }
+}
+
+// The csv rows are the stored records; the html pages hold a table per
+// section and nothing from outside.
+TEST_F(ListReportsTest, TheReportVerbGivesEveryReportAsCsvAndHtml) {
+    struct StoredPlayer {
+        std::string team, name, position, salary, status;
+    };
+    std::map<std::string, StoredPlayer> players;  // by Id, the players on fantasy teams
+    for (const char* id : {"100001", "100002", "100003", "100004", "100005", "100006"}) {
+        const PlayerRecord p = test_support::readPlayer(id);
+        if (textToInt(p.Fl_team) < 0 || p.Fl_team[0] == '-') continue;
+        players[id] = {std::to_string(textToInt(p.Fl_team)), trimmed(p.Name),
+                       trimmed(positionAbbreviation(p.Fl_pos)),
+                       std::to_string(textToLong(p.Salary)),
+                       p.Status[0] == '5' ? "Reserved" : p.Status[0] == '0' ? "Free Agent" : "Active"};
+    }
+    std::multiset<std::string> transactions;  // team, Id, date, cost, paid
+    for (const TransRecord& t : test_support::readTransactions())
+        transactions.insert(std::to_string(textToInt(t.Fl_team)) + " " + trimmed(t.Player_id) + " " +
+                            trimmed(t.Date) + " " +
+                            std::to_string(t.Type[0] == '9' ? 0 : textToLong(t.Cost)) + " " +
+                            std::to_string(textToLong(t.Paid)));
+    closeForVerbs();
+
+    test_support::VerbRun run = reportVerb({"rost", "--format", "csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::vector<std::string>> rows = csvRows(run.out);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"Team", "Team name", "Id", "Name", "Pro team",
+                                                 "Position", "Salary", "Status"}));
+    EXPECT_EQ(rows.size(), players.size() + 1);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), 8u);
+        ASSERT_EQ(players.count(rows[i][2]), 1u) << rows[i][2];
+        const StoredPlayer& p = players[rows[i][2]];
+        EXPECT_EQ(rows[i][0], p.team);
+        EXPECT_EQ(rows[i][3], p.name);
+        EXPECT_EQ(rows[i][5], p.position);
+        EXPECT_EQ(rows[i][6], p.salary);
+        EXPECT_EQ(rows[i][7], p.status);
+    }
+
+    run = reportVerb({"trans", "--format", "csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    rows = csvRows(run.out);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].size(), 10u);
+    std::multiset<std::string> listed;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), 10u);
+        listed.insert(rows[i][0] + " " + rows[i][3] + " " + rows[i][2] + " " + rows[i][7] + " " +
+                      rows[i][8]);
+        if (rows[i][3] == "100001") {
+            EXPECT_EQ(rows[i][4], "ABLE, ADAM") << "named on every line";
+        }
+    }
+    EXPECT_EQ(listed, transactions);
+
+    // Every report as a page: its sections' tables, no scripts or links.
+    const std::pair<std::vector<std::string>, std::size_t> pages[] = {
+        {{"stats"}, 4},           // Aces and Bats, batting and pitching each
+        {{"trans"}, 2},           // Aces, Bats
+        {{"fa"}, 3},              // outfield, pitcher, relief pitcher
+        {{"rost"}, 4},            // per team its players and its position counts
+        {{"owner"}, 1},
+        {{"standing"}, 2},
+        {{"summary"}, 1},
+    };
+    for (const auto& [options, tables] : pages) {
+        std::vector<std::string> arguments = options;
+        arguments.insert(arguments.end(), {"--format", "html"});
+        run = reportVerb(arguments);
+        EXPECT_EQ(run.status, 0) << options[0] << ": " << run.err;
+        EXPECT_EQ(run.out.rfind("<!DOCTYPE html>", 0), 0u) << options[0];
+        EXPECT_EQ(occurrences(run.out, "<table>"), tables) << options[0] << "\n" << run.out;
+        EXPECT_EQ(occurrences(run.out, "</table>"), tables) << options[0];
+        for (const char* outside : {"<script", "http:", "https:", "src=", "href=", "<link"})
+            EXPECT_EQ(run.out.find(outside), std::string::npos) << options[0] << " " << outside;
+        EXPECT_NE(run.out.find("</html>"), std::string::npos) << options[0];
+        run = reportVerb({options[0], "--format", "csv"});
+        EXPECT_EQ(run.status, 0) << options[0] << ": " << run.err;
+        EXPECT_GT(csvRows(run.out).size(), 1u) << options[0];
+    }
+    run = reportVerb({"stats", "--format", "html"});
+    EXPECT_NE(run.out.find("<caption>Aces: Pitching Statistics</caption>"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("<tfoot>"), std::string::npos) << "the team lines";
+}
+
+TEST_F(ListReportsTest, AReportTheVerbCannotMakeTellsItsOwnMessageWithStatusTwo) {
+    ASSERT_NO_FATAL_FAILURE(addDryTeam());
+    closeForVerbs();
+    struct Case {
+        std::vector<std::string> options;
+        const char* told;  // on standard error
+    };
+    const Case cases[] = {
+        {{"trans", "--team", "Dry"}, "No transaction's to report!"},
+        {{"rost", "--team", "3", "--format", "csv"}, "No players found on roster!"},
+        {{"stats", "--team", "dry"}, "No players listed on team's roster!"},
+        {{"fa", "--league", "NL", "--position", "P"}, "No Free Agents at this position!"},
+        {{"fa", "--league", "NL", "--position", "P", "--format", "html"}, "No Free Agents found"},
+        // The command line itself.
+        {{"trans", "--team", "Nobody"}, "there is no fantasy team Nobody"},
+        {{"stats", "--pro"}, "needs --team"},
+        {{"stats", "--team", "Aces", "--player", "COLE, CARL"}, "the team has no player COLE, CARL"},
+        {{"owner", "--team", "Aces"}, "takes no --team"},
+        {{"fa", "--league", "XL"}, "the league is NL, AL or both"},
+        {{"fa", "--position", "QB"}, "QB is not a position"},
+        {{"rost", "--pro", "--fantasy"}, "not both"},
+        {{"standing", "--period", "010101"}, "no compiled period"},
+    };
+    for (const Case& c : cases) {
+        const test_support::VerbRun run = reportVerb(c.options);
+        EXPECT_EQ(run.status, 2) << c.told;
+        EXPECT_NE(run.err.find(c.told), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << c.told;
+    }
+    for (const char* name : {"stats", "rost", "owner", "trans", "fa"}) {
+        EXPECT_FALSE(home_.exists(std::string(name) + ".tmp")) << name;
+        EXPECT_FALSE(home_.exists(std::string(name) + ".rpt")) << name;
+    }
+}

@@ -473,10 +473,6 @@ TEST_F(StandingsReportTest, TheReportVerbWritesTheDiskRoutesTextAndTheStandingsA
     EXPECT_NE(run.out.find("<caption>Period 2, 04/10/94</caption>"), std::string::npos) << run.out;
 
     EXPECT_EQ(reportVerb({"standing", "--period", "010101"}).status, 2);
-    EXPECT_EQ(reportVerb({"rost", "--format", "csv"}).status, 2);
-    run = reportVerb({"fa"});  // its league is chosen in a pick list
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("needs a choice made on the screen"), std::string::npos) << run.err;
     EXPECT_EQ(reportVerb({"nothing"}).status, 2);
     EXPECT_EQ(reportVerb({"standing", "--format", "pdf"}).status, 2);
 }
