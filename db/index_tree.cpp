@@ -105,21 +105,28 @@ void cursorsMoved(IndexFile* f, uint32_t from, int fromIndex, uint32_t to, int t
 // ---- sequences -----------------------------------------------------------
 
 void prepareSums(const Order& o) {
-    size_t n = work.elems.size();
-    work.eq.assign(n, 0);
-    work.kb.assign(n + 1, 0);
-    for (size_t k = 0; k + 1 < n; ++k) {
-        const Elem &a = work.elems[k], &b = work.elems[k + 1];
+    const size_t n = work.elems.size();
+    work.eq.resize(n);
+    work.kb.resize(n + 1);
+    const Elem* e = work.elems.data();
+    char* eq = work.eq.data();
+    int* kb = work.kb.data();
+    kb[0] = 0;
+    bool previousEqual = false;
+    for (size_t k = 0; k < n; ++k) {
+        kb[k + 1] = kb[k] + (previousEqual ? 0 : e[k].len);
+        if (k + 1 == n) {
+            eq[k] = 0;
+            break;
+        }
+        const Elem &a = e[k], &b = e[k + 1];
         // Neighbours of one page share their key bytes exactly when their
         // keys are equal (a checked page keeps that invariant).
         if (a.stored && b.stored && a.origin == b.origin)
-            work.eq[k] = a.key == b.key && a.len == b.len;
+            previousEqual = a.key == b.key && a.len == b.len;
         else
-            work.eq[k] = a.known && b.known && sameKey(o, a.key, a.len, b.key, b.len);
-    }
-    for (size_t k = 0; k < n; ++k) {
-        int bytes = (k > 0 && work.eq[k - 1]) ? 0 : work.elems[k].len;
-        work.kb[k + 1] = work.kb[k] + bytes;
+            previousEqual = a.known && b.known && sameKey(o, a.key, a.len, b.key, b.len);
+        eq[k] = previousEqual;
     }
 }
 
@@ -183,15 +190,20 @@ void appendElems(const uint8_t* copy, uint32_t page, const Elem& first) {
         work.elems.push_back(e);
     }
     int n = countOf(pg);
+    if (n <= 0) return;
+    size_t at = work.elems.size();
+    work.elems.resize(at + size_t(n));
+    Elem* out = work.elems.data() + at;
     for (int i = 0; i < n; ++i) {
-        Elem e;
-        e.key = s.key(i);
-        e.len = s.keyLength(i);
-        e.ref = s.ref(i);
-        e.child = leaf ? 0 : s.child(i);
+        Elem& e = out[i];
+        const uint8_t* slot = s.at(i);
+        e.key = pg + le::load16(slot);
+        e.len = le::load16(slot + 2);
+        e.ref = int32_t(le::load32(slot + 4));
+        e.child = leaf ? 0 : le::load32(slot + 8);
+        e.known = true;
         e.origin = page;
         e.stored = true;
-        work.elems.push_back(e);
     }
 }
 

@@ -23,6 +23,15 @@ namespace db {
 
 struct TableState;
 
+namespace tbl {
+// A key built in its own storage (an update needs the old and the new key
+// at once).
+struct Key {
+    std::uint8_t bytes[kKeyBufferSize];
+    std::size_t length = 0;
+};
+}  // namespace tbl
+
 // A record read from the data file.
 struct TableRecord {
     std::vector<std::uint8_t> data;
@@ -69,6 +78,14 @@ struct TableState : Table {
     // needs no new look at the cursor.
     unsigned long changes = 1;
     TableRecord scratch;             // reused by the read-only record operations
+    // Reused by the changing record operations (which never run inside
+    // one another), so that adding or changing a record allocates nothing.
+    struct Work {
+        std::vector<Index*> indexes;
+        std::vector<tbl::Key> keys, newKeys;
+        std::vector<std::uint8_t> data;
+        TableRecord record;
+    } work;
 };
 
 namespace tbl {
@@ -115,13 +132,6 @@ struct Changing {
 };
 
 // ---- records and keys (table_record_codec.cpp) ----
-
-// A key built in its own storage (an update needs the old and the new key
-// at once).
-struct Key {
-    std::uint8_t bytes[kKeyBufferSize];
-    std::size_t length = 0;
-};
 
 std::size_t keyCapacity();
 // The comparison function of every index file of a table (context: the

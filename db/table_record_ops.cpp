@@ -76,13 +76,13 @@ int Table::addRecord(Table* tableHandle, Index* index, const char* const* values
     TableState* table = enter(tableHandle, index);
     if (table == nullptr) return -1;
     Changing changing(table);
-    std::vector<std::uint8_t> data;
+    std::vector<std::uint8_t>& data = table->work.data;
     if (encodeRecord(table, values, data) != 1) return -1;
     // Every key is built before anything is written.
-    std::vector<Index*> indexes;
-    std::vector<Key> keys;
-    indexes.reserve(std::size_t(table->indexCount));
-    keys.reserve(std::size_t(table->indexCount));
+    std::vector<Index*>& indexes = table->work.indexes;
+    std::vector<Key>& keys = table->work.keys;
+    indexes.clear();
+    keys.clear();
     for (Index* i = table->indexes; i; i = i->nextIndex) {
         if (i->number == 0) continue;
         indexes.push_back(i);
@@ -125,16 +125,17 @@ int Table::updateRecord(Table* tableHandle, Index* index, const char* const* val
     long position = 0;
     int state = currentPosition(index, position);
     if (state != 1) return state;
-    TableRecord old;
+    TableRecord& old = table->work.record;
     if (readRecordAt(table, position, old) != 1) return -1;
-    std::vector<std::uint8_t> data;
+    std::vector<std::uint8_t>& data = table->work.data;
     if (encodeRecord(table, values, data) != 1) return -1;
 
-    std::vector<Index*> indexes;
-    std::vector<Key> oldKeys, newKeys;
-    indexes.reserve(std::size_t(table->indexCount));
-    oldKeys.reserve(std::size_t(table->indexCount));
-    newKeys.reserve(std::size_t(table->indexCount));
+    std::vector<Index*>& indexes = table->work.indexes;
+    std::vector<Key>& oldKeys = table->work.keys;
+    std::vector<Key>& newKeys = table->work.newKeys;
+    indexes.clear();
+    oldKeys.clear();
+    newKeys.clear();
     for (Index* i = table->indexes; i; i = i->nextIndex) {
         if (i->number == 0) continue;
         indexes.push_back(i);
@@ -208,10 +209,12 @@ int Table::deleteRecord(Table* tableHandle, Index* index) {
     long position = 0;
     int state = currentPosition(index, position);
     if (state != 1) return state == -1 ? -1 : fail(tableerr::NotOnRecord);
-    TableRecord record;
+    TableRecord& record = table->work.record;
     if (readRecordAt(table, position, record) != 1) return -1;
-    std::vector<Index*> indexes;
-    std::vector<Key> keys;
+    std::vector<Index*>& indexes = table->work.indexes;
+    std::vector<Key>& keys = table->work.keys;
+    indexes.clear();
+    keys.clear();
     bool ok = true;
     for (Index* i = table->indexes; i; i = i->nextIndex) {
         if (i->number == 0) continue;

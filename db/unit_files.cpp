@@ -19,6 +19,8 @@ namespace {
 // An unreasonable unit (far beyond a season's files) fails instead of
 // taking all memory.
 constexpr long kMaxHeldBytes = 256L * 1024 * 1024;
+// Blocks brought in by one read of the disk.
+constexpr long kReadAhead = 16;
 
 struct Block {
     std::unique_ptr<std::uint8_t[]> bytes;   // null until loaded
@@ -75,27 +77,39 @@ Image* imageFor(int handle) {
 
 // Block n of the image, loaded through `handle` when needed; null on a
 // failed read or when memory runs out.
+bool held(const Image& image, long n) {
+    return std::size_t(n) < image.blocks.size() && image.blocks[std::size_t(n)].bytes;
+}
+
+// Block n of the image, loaded through `handle` when needed (with the
+// blocks after it that are not held yet, up to kReadAhead, in one read);
+// null on a failed read or when memory runs out.
 Block* blockAt(Image& image, int handle, long n) {
-    if (std::size_t(n) >= image.blocks.size()) image.blocks.resize(std::size_t(n) + 1);
-    Block& b = image.blocks[std::size_t(n)];
-    if (b.bytes) return &b;
+    if (held(image, n)) return &image.blocks[std::size_t(n)];
     State& s = state();
-    if (s.held + kBlockSize > kMaxHeldBytes) return nullptr;
-    b.bytes.reset(new (std::nothrow) std::uint8_t[kBlockSize]);
-    if (!b.bytes) return nullptr;
     long start = n * kBlockSize;
     long valid = std::min(image.diskLength, image.kept);
+    long count = 1;
+    while (count < kReadAhead && start + count * kBlockSize < valid && !held(image, n + count)) ++count;
+    if (s.held + count * kBlockSize > kMaxHeldBytes) return nullptr;
+    static std::vector<std::uint8_t> buffer;
+    buffer.resize(std::size_t(count * kBlockSize));
     long got = 0;
     if (start < valid) {
-        got = platform::dosReadAt(handle, start, b.bytes.get(), std::min(kBlockSize, valid - start));
-        if (got < 0) {
-            b.bytes.reset();
-            return nullptr;
-        }
+        got = platform::dosReadAt(handle, start, buffer.data(), std::min(count * kBlockSize, valid - start));
+        if (got < 0) return nullptr;
     }
-    std::memset(b.bytes.get() + got, 0, std::size_t(kBlockSize - got));
-    s.held += kBlockSize;
-    return &b;
+    if (image.blocks.size() < std::size_t(n + count)) image.blocks.resize(std::size_t(n + count));
+    for (long k = 0; k < count; ++k) {
+        Block& b = image.blocks[std::size_t(n + k)];
+        b.bytes.reset(new (std::nothrow) std::uint8_t[kBlockSize]);
+        if (!b.bytes) return nullptr;
+        long have = std::clamp(got - k * kBlockSize, 0L, kBlockSize);
+        if (have > 0) std::memcpy(b.bytes.get(), buffer.data() + k * kBlockSize, std::size_t(have));
+        std::memset(b.bytes.get() + have, 0, std::size_t(kBlockSize - have));
+        s.held += kBlockSize;
+    }
+    return &image.blocks[std::size_t(n)];
 }
 
 // Walks the bytes [offset, offset + count) block by block: step(block,
