@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "trans/transaction_forms.h"
 #include "trans/transaction_kinds.h"
 #include "trans/transactions_menu.h"
 
@@ -60,6 +61,81 @@ void rostered(const char* id, const char* name, const char* team, const char* sa
     ASSERT_EQ(playerRecord(p, tables().player.id, RECORD_ADD), 0);
 }
 
+TEST_F(TransTest, EachKindLeavesItsPlayerTeamAndRecordAsItsKindSays) {
+    // Today is 04/01/93. EVANS plays for the Bombers at Outfielder with a
+    // salary of 25 on a long-term contract; ADAMS is a free agent.
+    struct Case {
+        char code;
+        const char* status;    // EVANS's status before (team kinds)
+        char position;         // position key, 0: not asked
+        const char* cost;      // the default offered and kept
+        const char* id;
+        const char* statusAfter;
+        const char* flTeam;
+        const char* flPos;
+        const char* salary;
+        const char* faYear;
+        const char* ltContract;
+        int capLeft;           // from 260
+        bool listed;           // a player-list entry for the Bombers
+    };
+    const Case cases[] = {
+        {'0', "4", 0, "00010", "200001", "0", "-1", "-1", "000000", "93", "0", 285, false},
+        {'1', nullptr, '5', "00001", "100001", "1", "00", "04", "000001", "94", "0", 259, true},
+        {'3', nullptr, '5', "00010", "100001", "4", "00", "04", "000010", "94", "0", 250, true},
+        {'4', "5", 0, "00010", "200001", "4", "00", "04", "000025", "93", "1", 260, true},
+        {'5', "4", 0, "00010", "200001", "5", "00", "04", "000025", "93", "1", 260, false},
+        {'7', nullptr, '5', "00050", "100001", "4", "00", "04", "000050", "94", "0", 210, true},
+        {'A', "4", '1', "00000", "200001", "4", "00", "00", "000025", "93", "1", 260, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.code));
+        freshSeason();
+        changeLeague([](LeagueSettings& l) { copyText(l.rosterExpansionDate, "010193"); });
+        if (c.status != nullptr) {
+            PlayerRecord p = test_support::makePlayerRecord(
+                {.id = "200001", .name = "EVANS, ED", .mlPos = "04", .eligPos = "10001000000",
+                 .flTeam = "00", .flPos = "04", .status = c.status, .salary = "000025",
+                 .ltContract = "1"});
+            padText(p.Name, ' ', 18, 1);
+            ASSERT_EQ(playerRecord(p, tables().player.id, RECORD_ADD), 0);
+        }
+        dateAndTeam('1');
+        if (c.status != nullptr)
+            teamPlayer('1');
+        else
+            freeAgent('1');
+        if (c.position != 0) position(c.position);
+        look();
+        keepFees();
+        recordTransaction(c.code, true);
+        EXPECT_EQ(headless::pending(), 0u);
+        EXPECT_TRUE(saw(transactionTitle(kindTitleNumber(c.code))));
+
+        const PlayerRecord p = player(c.id);
+        EXPECT_STREQ(p.Status, c.statusAfter);
+        EXPECT_STREQ(p.Fl_team, c.flTeam);
+        EXPECT_STREQ(p.Fl_pos, c.flPos);
+        EXPECT_STREQ(p.Salary, c.salary);
+        EXPECT_STREQ(p.Fa_year, c.faYear);
+        EXPECT_STREQ(p.Lt_contract, c.ltContract);
+        const std::vector<TransRecord> all = transactions();
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(all[0].Type[0], c.code);
+        EXPECT_STREQ(all[0].Cost, c.cost);
+        EXPECT_STREQ(all[0].Paid, c.cost);
+        EXPECT_STREQ(all[0].Player_id, c.id);
+        EXPECT_STREQ(all[0].Fl_team, "00");
+        EXPECT_STREQ(all[0].Fl_pos, c.code == '0' ? "-1" : c.flPos);
+        EXPECT_STREQ(all[0].Trade_team, "-1");
+        const FantasyTeam bombers = team(0);
+        EXPECT_EQ(bombers.salaryCapLeft, c.capLeft);
+        EXPECT_EQ(bombers.totalCost, textToInt(c.cost));
+        EXPECT_EQ(bombers.totalPaid, textToInt(c.cost));
+        EXPECT_EQ(findPlayerListGroup("00", 0) == 0, c.listed);
+    }
+}
+
 TEST_F(TransTest, WithoutLeagueOrLiveTeamTheMenuIsRefused) {
     struct Case { const char* what; bool removeLeague; bool removeTeams; bool deleteTeams; };
     const Case cases[] = {
@@ -86,6 +162,70 @@ TEST_F(TransTest, WithoutLeagueOrLiveTeamTheMenuIsRefused) {
         EXPECT_TRUE(saw("Can't do transactions."));
         EXPECT_FALSE(saw(" Transactions Menu "));
         EXPECT_EQ(headless::pending(), 0u);
+    }
+}
+
+TEST_F(TransTest, TheDateAndTeamScreenAnswersEachKeyAsItsLineSays) {
+    // No period compiled: the date offered is the league's 03/28/93. Team
+    // keys: 1 Bombers, 2 Cubs, 3 Dodgers; after a team is picked a key is
+    // awaited.
+    struct Case {
+        const char* what;
+        char type;
+        std::vector<int> keys;
+        int result;
+        const char* team;
+        const char* date;
+    };
+    const Case cases[] = {
+        {"Esc on the date", '9', {Esc}, -1, "-1", "032893"},
+        {"Alt-X on the date", '9', {AltX}, -1, "-1", "032893"},
+        {"a Wednesday typed: its Sunday", '9', {'0', '4', '0', '7', '9', '3', '2', Enter}, 0, "01", "040493"},
+        {"Esc while the team is shown", '9', {Down, '3', Esc}, 0, "02", "032893"},
+        {"Alt-X while the team is shown", '9', {Down, '3', AltX}, -1, "-1", "032893"},
+        {"the team list left", '9', {Down, Esc}, -1, "-1", "032893"},
+        {"another key: the date again", '9', {Down, '3', 'x', Down, '2', Down}, 0, "01", "032893"},
+        {"Up: the date again", '9', {Down, '3', Up, Down, '1', Enter}, 0, "00", "032893"},
+        {"acquiring team: starts on the team", '2', {'2', Enter}, 0, "01", "032893"},
+        {"acquiring team: another key picks again", '2', {'2', 'x', '3', Enter}, 0, "02", "032893"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshSeason();
+        TransactionState& s = transactionState();
+        copyText(s.earliestDate, "041193");
+        initTransaction(c.type);
+        for (int k : c.keys) headless::key(k);
+        EXPECT_EQ(enterEffectiveDate(" Make a payment "), c.result);
+        EXPECT_EQ(headless::pending(), 0u);
+        EXPECT_FALSE(headless::exhausted());
+        EXPECT_STREQ(s.record.Fl_team, c.team);
+        EXPECT_STREQ(s.record.Date, c.date);
+        // A date entered on success may become the menu's earliest one.
+        EXPECT_STREQ(s.earliestDate, c.result == 0 ? c.date : "041193");
+    }
+}
+
+TEST_F(TransTest, ThePositionScreenPicksAgainOnAnyOtherKey) {
+    // Position keys: 1 First Base ... 5 Outfielder.
+    struct Case { const char* what; std::vector<int> keys; int result; const char* position; };
+    const Case cases[] = {
+        {"Enter", {'5', Enter}, 0, "04"},
+        {"Down", {'5', Down}, 0, "04"},
+        {"Esc accepts", {'5', Esc}, 0, "04"},
+        {"another key picks again", {'5', 'x', '1', Enter}, 0, "00"},
+        {"Alt-X after the pick", {'5', AltX}, -1, "-1"},
+        {"the list left", {Esc}, -1, "-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshSeason();
+        initTransaction('1');
+        for (int k : c.keys) headless::key(k);
+        EXPECT_EQ(enterFantasyPosition("Bombers", "ADAMS, AL", " Draft a player "), c.result);
+        EXPECT_EQ(headless::pending(), 0u);
+        EXPECT_FALSE(headless::exhausted());
+        EXPECT_STREQ(transactionState().record.Fl_pos, c.position);
     }
 }
 
