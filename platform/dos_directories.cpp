@@ -35,14 +35,18 @@ EntryKind kindOf(const struct stat& st) {
 int dosStatus(const char* path, EntryStatus& status) {
     status = EntryStatus{};
     detail::ResolvedPath r;
-    if (!resolveFor(FileCall::Status, path, false, r)) return -1;
-    if (!r.lastExists) return failWith(doserr::FileNotFound);
-    if (int fault = faultFor(FileCall::Status, r.host))
-        return failCall(FileCall::Status, fault, r.drive, false);
     struct stat st {};
-    if (stat(r.host.c_str(), &st) != 0) {
-        if (errno == ENOENT) return failWith(doserr::FileNotFound);  // a dangling link
-        return failCall(FileCall::Status, errno, r.drive, false);
+    // A second look, afresh, when the entry went behind the program's back
+    // since its path was resolved.
+    for (int attempt = 0;; ++attempt) {
+        if (!resolveFor(FileCall::Status, path, false, r)) return -1;
+        if (!r.lastExists) return failWith(doserr::FileNotFound);
+        if (int fault = faultFor(FileCall::Status, r.host))
+            return failCall(FileCall::Status, fault, r.drive, false);
+        if (stat(r.host.c_str(), &st) == 0) break;
+        if (errno != ENOENT) return failCall(FileCall::Status, errno, r.drive, false);
+        if (attempt == 1) return failWith(doserr::FileNotFound);  // a dangling link
+        detail::forgetResolvedPaths();
     }
     status.kind = kindOf(st);
     status.size = long(st.st_size);
@@ -62,11 +66,15 @@ int dosStatus(const char* path, EntryStatus& status) {
 bool dosFileIdentity(const char* path, FileIdentity& identity) {
     identity = FileIdentity{};
     detail::ResolvedPath r;
-    if (!resolveFor(FileCall::Status, path, false, r)) return false;
     struct stat st {};
-    if (!r.lastExists || stat(r.host.c_str(), &st) != 0) {
-        failWith(doserr::FileNotFound);
-        return false;
+    for (int attempt = 0;; ++attempt) {
+        if (!resolveFor(FileCall::Status, path, false, r)) return false;
+        if (r.lastExists && stat(r.host.c_str(), &st) == 0) break;
+        if (attempt == 1 || !r.lastExists) {
+            failWith(doserr::FileNotFound);
+            return false;
+        }
+        detail::forgetResolvedPaths();
     }
     identity.device = uint64_t(st.st_dev);
     identity.inode = uint64_t(st.st_ino);

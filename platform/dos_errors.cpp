@@ -87,7 +87,16 @@ int failWith(int dosError) {
 void succeed() { state().dos.lastError = doserr::None; }
 
 bool resolveFor(FileCall call, const char* path, bool writing, ResolvedPath& r) {
-    int e = resolveDosPath(path, r);
+    // Opens and status calls touch the entry next and may use the cache;
+    // whatever changes the directory tree resolves afresh and empties it.
+    bool cached = false;
+    int e = 0;
+    if (call == FileCall::Open || call == FileCall::Status) {
+        e = resolveDosPathCached(path, r, cached);
+    } else {
+        forgetResolvedPaths();
+        e = resolveDosPath(path, r);
+    }
     if (e == doserr::NotReady) {
         failCall(call, ENOMEDIUM, r.drive, writing);
         return false;

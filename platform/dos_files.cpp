@@ -69,14 +69,21 @@ int dosOpen(const char* path, int mode) {
     bool writing = access == kOpenWrite || access == kOpenReadWrite;
     if (access == 3) return failWith(doserr::InvalidFunction);
     detail::ResolvedPath r;
-    if (!resolveFor(FileCall::Open, path, writing, r)) return -1;
-    if (!r.lastExists || r.components.empty()) return failWith(doserr::FileNotFound);
-    if (int fault = faultFor(FileCall::Open, r.host))
-        return failCall(FileCall::Open, fault, r.drive, writing);
     int flags = access == kOpenRead ? O_RDONLY : access == kOpenWrite ? O_WRONLY : O_RDWR;
-    // Non-blocking while we make sure it is a regular file: opening a FIFO
-    // would otherwise wait for a writer.
-    int fd = openRetrying(r.host, flags | O_NONBLOCK);
+    int fd = -1;
+    // A second look, afresh, when the file went behind the program's back
+    // since its path was resolved.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!resolveFor(FileCall::Open, path, writing, r)) return -1;
+        if (!r.lastExists || r.components.empty()) return failWith(doserr::FileNotFound);
+        if (int fault = faultFor(FileCall::Open, r.host))
+            return failCall(FileCall::Open, fault, r.drive, writing);
+        // Non-blocking while we make sure it is a regular file: opening a
+        // FIFO would otherwise wait for a writer.
+        fd = openRetrying(r.host, flags | O_NONBLOCK);
+        if (fd >= 0 || errno != ENOENT) break;
+        detail::forgetResolvedPaths();
+    }
     if (fd < 0) {
         if (errno == ENXIO || errno == EISDIR) return failWith(doserr::FileNotFound);
         return failCall(FileCall::Open, errno, r.drive, writing);

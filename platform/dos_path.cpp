@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/dosfs.h"
 #include "platform/internal/state.h"
@@ -183,5 +184,52 @@ int resolveDosPath(const char* dosPath, ResolvedPath& out) {
     out.host = host;
     return 0;
 }
+
+namespace {
+
+// Resolutions by DOS path, with the current drive and (for a relative path)
+// its current directory, since both change what a path means.
+constexpr std::size_t kCachedPathLimit = 512;
+
+std::unordered_map<std::string, ResolvedPath>& resolvedPaths() {
+    static std::unordered_map<std::string, ResolvedPath> paths;
+    return paths;
+}
+
+std::string cacheKey(const char* dosPath) {
+    std::string key = dosPath;
+    key += '\x01';
+    int drive = state().dos.currentDrive;
+    const char* p = dosPath;
+    if (p[0] != 0 && p[1] == ':') {
+        drive = foldChar(p[0]) - 'a';
+        p += 2;
+    }
+    key += char('A' + state().dos.currentDrive);
+    if (*p != '\\' && *p != '/' && drive >= 0 && drive < 26)
+        for (const std::string& part : currentDirectoryOf(drive)) key += "\x02" + part;
+    return key;
+}
+
+}  // namespace
+
+int resolveDosPathCached(const char* dosPath, ResolvedPath& out, bool& cached) {
+    cached = false;
+    if (dosPath == nullptr) return resolveDosPath(dosPath, out);
+    const std::string key = cacheKey(dosPath);
+    auto& paths = resolvedPaths();
+    if (auto found = paths.find(key); found != paths.end()) {
+        out = found->second;
+        cached = true;
+        return 0;
+    }
+    const int e = resolveDosPath(dosPath, out);
+    if (e != 0 || out.hostErrno != 0 || !out.parentExists || !out.lastExists) return e;
+    if (paths.size() >= kCachedPathLimit) paths.clear();
+    paths.emplace(key, out);
+    return 0;
+}
+
+void forgetResolvedPaths() { resolvedPaths().clear(); }
 
 }  // namespace platform::detail

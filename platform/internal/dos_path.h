@@ -33,6 +33,16 @@ struct ResolvedPath {
 // (parentExists false).
 int resolveDosPath(const char* dosPath, ResolvedPath& out);
 
+// Resolve like resolveDosPath, but answer from the cache of paths resolved
+// before when it can: a path whose every component existed is looked up on
+// the disk once, until something of the program creates, renames or
+// deletes a file or directory (forgetResolvedPaths). For the calls that
+// touch the entry right afterwards (open, status), which find out when it
+// went behind the program's back; `cached` says where the answer came from.
+int resolveDosPathCached(const char* dosPath, ResolvedPath& out, bool& cached);
+// Drop every cached resolution (after a create, rename or delete).
+void forgetResolvedPaths();
+
 // ASCII-only lower case (never the locale's).
 std::string asciiLower(std::string text);
 
