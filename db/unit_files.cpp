@@ -35,6 +35,7 @@ struct Image {
     long length = 0;
     bool created = false;
     bool changed = false;
+    long lastLoaded = -2;   // the block loaded last: read-ahead follows a walk
     std::vector<Block> blocks;
 };
 
@@ -81,16 +82,19 @@ bool held(const Image& image, long n) {
     return std::size_t(n) < image.blocks.size() && image.blocks[std::size_t(n)].bytes;
 }
 
-// Block n of the image, loaded through `handle` when needed (with the
-// blocks after it that are not held yet, up to kReadAhead, in one read);
-// null on a failed read or when memory runs out.
+// Block n of the image, loaded through `handle` when needed (when it follows
+// the block loaded last, with the blocks after it that are not held yet, up
+// to kReadAhead, in one read); null on a failed read or when memory runs
+// out.
 Block* blockAt(Image& image, int handle, long n) {
     if (held(image, n)) return &image.blocks[std::size_t(n)];
     State& s = state();
     long start = n * kBlockSize;
     long valid = std::min(image.diskLength, image.kept);
     long count = 1;
-    while (count < kReadAhead && start + count * kBlockSize < valid && !held(image, n + count)) ++count;
+    const long ahead = image.lastLoaded + 1 == n ? kReadAhead : 1;
+    while (count < ahead && start + count * kBlockSize < valid && !held(image, n + count)) ++count;
+    image.lastLoaded = n + count - 1;
     if (s.held + count * kBlockSize > kMaxHeldBytes) return nullptr;
     static std::vector<std::uint8_t> buffer;
     buffer.resize(std::size_t(count * kBlockSize));
