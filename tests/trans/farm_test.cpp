@@ -2,6 +2,8 @@
 // farm players, their fees, and the call-up of a farm player.
 #include "tests/trans/trans_fixture.h"
 
+#include <map>
+
 #include "store/farm_call_up.h"
 #include "store/farm_players.h"
 #include "store/season_display.h"
@@ -85,6 +87,99 @@ TEST_F(FarmTest, PlayersAddedGetIdsInSequenceAndTheirFeesAreBooked) {
     }
     EXPECT_EQ(team(0).totalCost, 20);
     EXPECT_EQ(team(0).totalPaid, 20);
+}
+
+TEST_F(FarmTest, TheAddFormAnswersEachKeyAsItsLineSays) {
+    // Lines: last name, first name, pro team (1 Reds), position (6
+    // Catcher, then a key is awaited); "Save this transaction?" unless the
+    // form was left with Esc or Alt-X.
+    struct Case { const char* what; std::vector<int> keys; bool asked; const char* lname; };
+    const std::vector<int> names = {'a', 'b', Enter, 'c', 'd', Enter};
+    auto with = [&](std::vector<int> tail) {
+        std::vector<int> keys = names;
+        keys.insert(keys.end(), tail.begin(), tail.end());
+        return keys;
+    };
+    const Case cases[] = {
+        {"every line, then Yes", with({'1', '6', Enter, Enter}), true, "AB"},
+        {"any key after the position ends the form", with({'1', '6', 'x', Enter}), true, "AB"},
+        {"Esc on the last name", {Esc}, false, nullptr},
+        {"Alt-X on the first name", {'a', Enter, AltX}, false, nullptr},
+        {"the pro-team list left", with({Esc}), false, nullptr},
+        {"Alt-X after the position", with({'1', '6', AltX}), false, nullptr},
+        {"Esc after the position", with({'1', '6', Esc}), false, nullptr},
+        {"Up on the last name stays there", {Up, 'e', 'f', Enter, 'g', Enter, '1', '6', Enter, Enter}, true, "EF"},
+        {"Up from the first name", {'a', Enter, Up, 'x', 'y', Enter, 'g', Enter, '1', '6', Enter, Enter}, true, "XY"},
+        {"Up after the position: the pro team again", with({'1', '6', Up, '1', '6', Enter, Enter}), true, "AB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshSeason();
+        headless::key('1');
+        for (int k : c.keys) headless::key(k);
+        headless::key('X');
+        EXPECT_EQ(farmMenu(0), c.asked ? 1 : 0);
+        EXPECT_EQ(headless::pending(), 0u);
+        EXPECT_FALSE(headless::exhausted());
+        const std::vector<FarmRecord> players = farm();
+        ASSERT_EQ(players.size(), c.asked ? 1u : 0u);
+        EXPECT_EQ(transactions().size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            std::string lname = players[0].Lname;
+            EXPECT_EQ(lname.substr(0, lname.find(' ')), c.lname);
+            EXPECT_STREQ(players[0].Ml_pos, "05");
+        }
+    }
+}
+
+TEST_F(FarmTest, TheFeesBookOnlyThisTeamsWaitingMovesDeletionsFirst) {
+    // Waiting moves in the order they were made: Bombers add 010001, Cubs
+    // add 010002, Bombers add 010003, Bombers delete 010004.
+    struct Move { const char* id; const char* team; char type; };
+    for (const Move& m : {Move{"010001", "00", 'Z'}, Move{"010002", "01", 'Z'},
+                          Move{"010003", "00", 'Z'}, Move{"010004", "00", 'Y'}}) {
+        FarmRecord f{};
+        copyText(f.Id, m.id);
+        copyText(f.Ml_pos, "05");
+        copyText(f.Fl_team, m.team);
+        TransRecord r;
+        makeProvisionalRecord(f, m.type, r);
+        ASSERT_EQ(transRecord(r, tables().trans.date, RECORD_ADD), 0);
+    }
+    dateAndTeam('1', "041193");
+    headless::key('X');  // the farm menu left at once
+    // Fee screens: a digit over the amount due's 10, the payment kept; the
+    // last one abandoned with Alt-X, which books its offer all the same.
+    for (int digit : {'1', '2'}) {
+        headless::key(digit);
+        keepFees();
+    }
+    headless::key(AltX);
+    farmTransactions();
+    EXPECT_EQ(headless::pending(), 0u);
+
+    struct Expected { const char* type; const char* date; const char* cost; };
+    const std::map<std::string, Expected> expected = {
+        {"010004", {"6", "041193", "00010"}},
+        {"010001", {"6", "041193", "00020"}},
+        {"010003", {"6", "041193", "00010"}},
+        {"010002", {"Z", nullptr, "00000"}},  // the Cubs' move still waits
+    };
+    const std::vector<TransRecord> all = transactions();
+    ASSERT_EQ(all.size(), 4u);
+    for (const TransRecord& r : all) {
+        SCOPED_TRACE(r.Player_id);
+        const Expected& e = expected.at(r.Player_id);
+        EXPECT_STREQ(r.Type, e.type);
+        EXPECT_STREQ(r.Cost, e.cost);
+        if (e.date != nullptr) {
+            EXPECT_STREQ(r.Date, e.date);
+            EXPECT_STREQ(r.Paid, "00010");
+        }
+    }
+    EXPECT_EQ(team(0).totalCost, 40);
+    EXPECT_EQ(team(0).totalPaid, 30);
+    EXPECT_EQ(team(1).totalCost, 0);
 }
 
 TEST_F(FarmTest, DeletingWalksTheTeamsFarmPlayersOneByOne) {
