@@ -560,6 +560,11 @@ IndexCursor* IndexFile::open(const char* path, KeyCompare compare, const void* c
         return failAt(2, code), nullptr;
     }
     int reason = readHeader(f);
+    // A file shorter than the pages its header counts lost its tail (a cut,
+    // a disk that filled up): the tree is not whole.
+    if (reason == 0 && engine_file::length(f->pages->handle) <
+                           (long(f->header.lastPage) + 1) * long(f->header.pageSize))
+        reason = idx::TreeDamaged;
     if (reason) {
         PageFile::close(f->pages);
         dropCursor(c);

@@ -22,7 +22,8 @@
 //
 // Damaged files: every page is checked against the page size and the last
 // page when it is first used; a damaged page, a bad link or a loop in a
-// chain fails the operation with reason 20 (never a crash or a hang).
+// chain fails the operation with reason 20 (never a crash or a hang). A
+// file shorter than the pages its header counts does not open (reason 20).
 #pragma once
 #include <cstdint>
 #include <string>

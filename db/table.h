@@ -83,6 +83,20 @@ constexpr int kKeyBufferSize = 512;
 // opaque to callers).
 struct Index;
 
+// What inspectDataFile found.
+enum class DataFileDamage {
+    None,
+    TornRecord,     // the last block runs past the end of the file
+    BytesPastEnd,   // the record area ends (a zero length word) before the file does
+    RecordsMissing, // the index file holds records at or past the end of the file
+};
+struct DataFileState {
+    DataFileDamage damage = DataFileDamage::None;
+    long wholeLength = 0;  // the header and every whole block before the damage
+    long records = 0;      // live records in those blocks
+    long fileLength = 0;
+};
+
 struct Table {
     // Creates the data file (replacing any old one) and the index file
     // (page size pageSize, 0 = 512) for the null-terminated field names,
@@ -154,6 +168,18 @@ struct Table {
     // a free block of that size on disk, the two lists agree). Empty when
     // the table is sound. Leaves every index where it was.
     static std::string check(Table* table);
+
+    // The data file measured against itself and against its index file, as
+    // a table is opened: whether the record area ends exactly at the end of
+    // the file and no record of the index lies beyond it. Reads only.
+    static DataFileState inspectDataFile(Table* table);
+    // The repair offered for a damaged data file, on a closed table: the
+    // damaged file is copied whole to the table's ".BAD" file, then the
+    // data file is replaced in one step by its first `wholeLength` bytes
+    // (the header and every whole block), so the damaged bytes are never
+    // written and never lost. The index file must be rebuilt afterwards.
+    // 1, or -1 (error 7; the data file is then as it was).
+    static int salvageDataFile(const char* path, long wholeLength);
 
     // Engine settings and lifetime. The page cache gets `count` buffers of
     // 512 bytes when the engine starts (only the speed changes).

@@ -5,6 +5,7 @@
 //   table_navigation.cpp    where an index stands; first, next, seek ...
 //   table_record_ops.cpp    reading, adding, changing, deleting records
 //   table_check.cpp         the checker
+//   table_inspect.cpp       the data file measured at open, the salvage of its records
 // Not for code outside the engine.
 #pragma once
 #include <cstddef>

@@ -6,6 +6,7 @@
 
 #include "platform/dosfs.h"
 #include "platform/keyboard.h"
+#include "store/damaged_data_file.h"
 #include "store/player_list.h"
 #include "store/season_display.h"
 #include "ui/environment_settings.h"
@@ -94,9 +95,17 @@ int openTable(const TableSchema& schema, db::Table*& table, db::Index** const* s
         } else if (!fieldsMatch(t, schema)) {
             db::Table::close(t);
             return -1;
-        } else if (error != 0 && !repair) {
-            showCorruptedAlert(schema);
-            repair = true;
+        } else {
+            // A damaged data file is told and repaired or left alone; its
+            // repair rebuilds the indexes, so no index alert follows.
+            bool salvaged = false;
+            if (checkOpenedDataFile(schema, path, t, salvaged) != 0) return -1;
+            if (salvaged) {
+                repair = true;
+            } else if (error != 0 && !repair) {
+                showCorruptedAlert(schema);
+                repair = true;
+            }
         }
     }
     table = nullptr;

@@ -333,17 +333,13 @@ TEST(IndexDamage, TruncatedFilesGiveErrors) {
         dbtest::writeBytes(path, std::vector<uint8_t>(good.begin(), good.begin() + long(length)));
         EXPECT_TRUE(exercise(path, length)) << length;
     }
-    // Half the pages gone: a full walk meets a page it cannot read.
-    dbtest::writeBytes(path, std::vector<uint8_t>(good.begin(), good.begin() + long(good.size() / 2)));
-    IndexCursor* c = IndexFile::open(path.c_str());
-    ASSERT_NE(c, nullptr);
-    int32_t ref;
-    int r;
-    while ((r = IndexCursor::next(c, &ref)) == 1) {
+    // Pages gone that the header counts: the file does not open at all, so
+    // its table rebuilds it rather than meeting the gap half way through.
+    for (size_t length : {good.size() / 2, good.size() - 64, good.size() - 1}) {
+        dbtest::writeBytes(path, std::vector<uint8_t>(good.begin(), good.begin() + long(length)));
+        EXPECT_EQ(IndexFile::open(path.c_str()), nullptr) << length;
+        EXPECT_EQ(IndexFile::lastError().reason, idx::TreeDamaged) << length;
     }
-    EXPECT_EQ(r, -1);
-    EXPECT_EQ(IndexFile::lastError().reason, idx::ReadFailed);
-    IndexCursor::close(c);
 }
 
 TEST(IndexDamage, FlippedBitsNeverCrashOrHang) {

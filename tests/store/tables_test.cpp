@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -227,16 +228,25 @@ TEST_F(TablesTest, AMissingIndexFileIsReportedOnceAndRebuiltFromTheRecords) {
     }
 }
 
-TEST_F(TablesTest, AnEmptyIndexFileIsTreatedLikeAMissingOne) {
+// An index file that is empty or shorter than the pages its header counts
+// is found at the start and rebuilt, like a missing one.
+TEST_F(TablesTest, AnEmptyOrCutIndexFileIsTreatedLikeAMissingOne) {
     ASSERT_EQ(openTables(), 0);
     kIndexCases[1].addOne();
     closeAll();
-    writeHostFile(findFile(yearly, "player.idx"), "");
-    std::string screen;
-    answerAlert(&screen);
-    ASSERT_EQ(openTables(), 0);
-    EXPECT_NE(screen.find("Your Player DB index file is corrupted!"), std::string::npos);
-    EXPECT_TRUE(kIndexCases[1].findOne());
+    const fs::path index = findFile(yearly, "player.idx");
+    const std::string sound = readHostFile(index);
+    ASSERT_GE(sound.size(), 1024u);
+    for (std::size_t length : {std::size_t(0), sound.size() / 2, sound.size() - 512, sound.size() - 1}) {
+        SCOPED_TRACE(length);
+        writeHostFile(index, sound.substr(0, length));
+        std::string screen;
+        answerAlert(&screen);
+        ASSERT_EQ(openTables(), 0);
+        EXPECT_NE(screen.find("Your Player DB index file is corrupted!"), std::string::npos);
+        EXPECT_TRUE(kIndexCases[1].findOne());
+        closeAll();
+    }
 }
 
 struct DamagedDataFile {
@@ -269,6 +279,94 @@ TEST_F(TablesTest, ADataFileThatExistsButCannotBeOpenedFailsAndIsLeftAlone) {
         closeAll();
         fs::remove(file);
         fs::remove(findFile(yearly, "player.idx"));
+    }
+}
+
+// The blocks of a data file: where each length word stands.
+std::vector<long> blockStarts(const std::string& bytes) {
+    std::vector<long> starts;
+    const auto word = [&](long at) {
+        return int(int16_t(uint16_t(uint8_t(bytes[std::size_t(at)]) |
+                                    uint8_t(bytes[std::size_t(at) + 1]) << 8)));
+    };
+    long at = 4 + word(0);
+    while (at + 2 <= long(bytes.size()) && word(at) != 0) {
+        starts.push_back(at);
+        at += 2 + std::abs(word(at));
+    }
+    return starts;
+}
+
+// Damaged data files, each told by name before anything runs on it: Stop
+// writes nothing and fails the opening; Repair keeps the damaged file as
+// player.bad, keeps every whole record and rebuilds the indexes.
+TEST_F(TablesTest, ADamagedDataFileIsToldAndRepairedOnlyWhenAsked) {
+    ASSERT_EQ(openTables(), 0);
+    for (const char* id : {"100001", "100002", "100003"}) {
+        PlayerRecord p = makePlayer(id, "Able, Al", "-1", "-1", "0");
+        ASSERT_EQ(playerRecord(p, tables().player.id, RECORD_ADD), 0);
+    }
+    closeAll();
+    const fs::path file = findFile(yearly, "player.db");
+    const std::string sound = readHostFile(file);
+    const std::vector<long> starts = blockStarts(sound);
+    ASSERT_EQ(starts.size(), 3u);
+    const std::size_t thirdStart = std::size_t(starts[2]);
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* told;
+        long kept;  // whole records a repair keeps
+    };
+    std::string flipped = sound;
+    flipped[thirdStart + 1] = char(flipped[thirdStart + 1] ^ 0x40);  // the last length word
+    const Case cases[] = {
+        {"cut in the last record", sound.substr(0, sound.size() - 5), "cut short", 2},
+        {"one byte short", sound.substr(0, sound.size() - 1), "cut short", 2},
+        {"cut half way", sound.substr(0, thirdStart + 3), "cut short", 2},
+        {"a byte appended", sound + '\x07', "cut short", 3},
+        {"zeros appended", sound + std::string(6, '\0'), "bytes past its last record", 3},
+        {"cut at a record's end", sound.substr(0, thirdStart), "its index knows are missing", 2},
+        {"a length word flipped", flipped, "cut short", 2},
+    };
+    const fs::path index = findFile(yearly, "player.idx");
+    const std::string soundIndex = readHostFile(index);
+    for (const Case& c : cases) {
+        for (bool repair : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (repair ? ", Repair" : ", Stop"));
+            writeHostFile(file, c.bytes);
+            writeHostFile(index, soundIndex);
+            fs::remove(yearly / "player.bad");
+            std::string screen;
+            test_support::captureScreenAtNextKey(&screen, true);
+            if (!repair) headless::key(platform::key::Down);
+            headless::key(platform::key::Enter);
+            const int opened = openTables();
+            EXPECT_NE(screen.find("The file 'player.db' is damaged:"), std::string::npos) << screen;
+            EXPECT_NE(screen.find(c.told), std::string::npos) << screen;
+            EXPECT_EQ(screen.find("index file is corrupted"), std::string::npos);
+            if (!repair) {
+                EXPECT_EQ(opened, -1);
+                EXPECT_EQ(readHostFile(file), c.bytes);
+                EXPECT_FALSE(fs::exists(yearly / "player.bad"));
+                closeAll();
+                continue;
+            }
+            ASSERT_EQ(opened, 0);
+            EXPECT_EQ(readHostFile(yearly / "player.bad"), c.bytes);
+            EXPECT_EQ(db::Table::check(tables().player.table), "");
+            long records = 0;
+            for (int r = db::Table::first(tables().player.table, tables().player.id);
+                 r == db::result::Ok; r = db::Table::next(tables().player.table, tables().player.id))
+                ++records;
+            EXPECT_EQ(records, c.kept);
+            closeAll();
+            // The repaired table opens without a word the next time.
+            ASSERT_EQ(openTables(), 0);
+            EXPECT_TRUE(noAlertShown());
+            closeAll();
+        }
     }
 }
 
