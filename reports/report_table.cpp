@@ -39,7 +39,17 @@ void ReportTable::setColumns(ReportCells columns, int keyColumns) {
 }
 
 void ReportTable::section(const std::string& caption, ReportCells headers, bool inCsv) {
-    sections_.push_back({caption, std::move(headers), inCsv, {}, {}});
+    sections_.push_back({caption, std::move(headers), {}, inCsv, -1, {}, {}});
+}
+
+void ReportTable::leadColumn(int column) {
+    if (sections_.empty()) section("");
+    sections_.back().lead = column;
+}
+
+void ReportTable::headerGroups(std::vector<std::pair<std::string, int>> groups) {
+    if (sections_.empty()) section("");
+    sections_.back().groups = std::move(groups);
 }
 
 void ReportTable::row(ReportCells cells) {
@@ -82,10 +92,26 @@ std::string ReportTable::html(const std::string& title) const {
         if (headers.empty()) headers.assign(columns_.begin() + long(from), columns_.end());
         page += "<table>\n";
         if (!s.caption.empty()) page += "<caption>" + htmlText(s.caption) + "</caption>\n";
-        page += "<thead><tr>";
+        page += "<thead>";
+        if (!s.groups.empty()) {
+            page += "<tr>";
+            for (const auto& [label, span] : s.groups)
+                page += (span > 1 ? "<th colspan=\"" + std::to_string(span) + "\">" : "<th>") +
+                        htmlText(label) + "</th>";
+            page += "</tr>\n";
+        }
+        page += "<tr>";
         for (const std::string& h : headers) page += "<th>" + htmlText(h) + "</th>";
         page += "</tr></thead>\n<tbody>\n";
-        for (const ReportCells& r : s.rows) htmlRow(page, r, from, headers.size());
+        for (const ReportCells& r : s.rows) {
+            if (s.lead < 0 || std::size_t(s.lead) >= r.size()) {
+                htmlRow(page, r, from, headers.size());
+                continue;
+            }
+            ReportCells led{r[std::size_t(s.lead)]};
+            led.insert(led.end(), r.begin() + long(from), r.end());
+            htmlRow(page, led, 0, headers.size());
+        }
         page += "</tbody>\n";
         if (!s.footers.empty()) {
             page += "<tfoot>\n";

@@ -13,6 +13,7 @@
 // decimals the text shows, cut as the text cuts them.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 using ReportCells = std::vector<std::string>;
@@ -25,6 +26,12 @@ public:
     // (empty: the columns after the key columns). A section that is not
     // `inCsv` (a roster's position counts) is shown in the page only.
     void section(const std::string& caption, ReportCells headers = {}, bool inCsv = true);
+    // The current section's page rows begin with the key column `column`
+    // (a period's date, a team's name) before the other columns.
+    void leadColumn(int column);
+    // A header row above the current section's headers: each label over
+    // `span` of its columns (a category over its value, rank and points).
+    void headerGroups(std::vector<std::pair<std::string, int>> groups);
     // A row of the current section, every column's cell.
     void row(ReportCells cells);
     // A line under the current section's table (page only), its cells as
@@ -39,7 +46,9 @@ private:
     struct Section {
         std::string caption;
         ReportCells headers;
+        std::vector<std::pair<std::string, int>> groups;
         bool inCsv = true;
+        int lead = -1;
         std::vector<ReportCells> rows, footers;
     };
     ReportCells columns_;

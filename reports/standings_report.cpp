@@ -2,6 +2,7 @@
 #include "reports/standings_report.h"
 
 #include <cstdio>
+#include <map>
 
 #include "pick/pick_list.h"
 #include "platform/dosfs.h"
@@ -11,6 +12,7 @@
 #include "reports/report_progress.h"
 #include "reports/report_teams.h"
 #include "reports/standings_figures.h"
+#include "reports/standings_rows.h"
 #include "store/league_files.h"
 #include "store/periods.h"
 #include "store/tables.h"
@@ -34,6 +36,8 @@ struct StandingsRun {
     int last = 0;
     bool windowUp = false;
     StandingsList totals;  // the last total-points standings built
+    ReportTable* table = nullptr;   // gathered as well when set:
+    std::map<int, ReportCells> rows;  // the section's rows by period
 };
 
 bool blankLine(platform::TextFile& file) { return writeReportLine(file, ""); }
@@ -47,10 +51,16 @@ int positionOf(const StandingsList& list, int team) {
 }
 
 // One period's line of a group: date, then value, rank and points of each
-// category. False when a record is missing or the write fails.
-bool periodLine(StandingsRun& run, int team, int p, const int* group, int count) {
+// category (and the same cells in the period's row). False when a record
+// is missing or the write fails.
+bool periodLine(StandingsRun& run, int team, const char* name, int p, const int* group, int count) {
     StatsRecord dated{};
     if (!findTeamStats(team, p, 0, dated)) return false;
+    ReportCells* cells = nullptr;
+    if (run.table != nullptr) {
+        cells = &run.rows[p];
+        if (cells->empty()) *cells = standingsRowStart(p, dated.Date, team, name);
+    }
     char line[160];
     std::snprintf(line, sizeof line, "%s  ", dated.Date);
     for (int i = 0; i < count; ++i) {
@@ -64,6 +74,7 @@ bool periodLine(StandingsRun& run, int team, int p, const int* group, int count)
             formatStandingsNumber(value, totalPoints(team, p, run.used), k);
             formatStandingsRank(rank, number);
             std::snprintf(piece, sizeof piece, "   %s%s  ", value, rank);
+            if (cells != nullptr) appendTotalCells(*cells, totalPoints(team, p, run.used), position);
         } else {
             StatsRecord record{};
             if (!findTeamStats(team, p, k, record)) return false;
@@ -71,6 +82,7 @@ bool periodLine(StandingsRun& run, int team, int p, const int* group, int count)
             formatStandingsRank(rank, record.Pos);
             formatStandingsPoints(points, record.Points);
             std::snprintf(piece, sizeof piece, "%s%s%s  ", value, rank, points);
+            if (cells != nullptr) appendStandingsCells(*cells, record, k);
         }
         appendText(line, piece);
     }
@@ -117,7 +129,7 @@ bool teamSection(StandingsRun& run, int number) {
         if (!writeReportLine(file, header)) return false;
         for (int p = run.first; p <= run.last; ++p) {
             if (withTotals && totalPointsStandings(p, used, run.totals) != 0) return false;
-            if (!periodLine(run, number, p, used + start, count)) return false;
+            if (!periodLine(run, number, team.name, p, used + start, count)) return false;
         }
         if (!blankLine(file)) return false;
     }
@@ -133,6 +145,11 @@ bool teamSection(StandingsRun& run, int number) {
         realToText(e.value, points, 2);
         std::snprintf(line, sizeof line, "%s %s", listed.name, points);
         if (!writeReportLine(file, line)) return false;
+    }
+    if (run.table != nullptr) {
+        standingsSection(*run.table, team.name, used, true);
+        for (auto& [p, cells] : run.rows) run.table->row(std::move(cells));
+        run.rows.clear();
     }
     return blankLine(file);
 }
@@ -151,6 +168,8 @@ void standingsReport() {
     run.file = &file;
     run.used = used;
     run.first = askPeriodsToList();
+    run.table = reportTable();
+    if (run.table != nullptr) run.table->setColumns(standingsColumns(used), 4);
     PeriodMark last;
     lastCompiledPeriod(last);
     run.last = last.index;

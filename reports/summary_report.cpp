@@ -2,12 +2,16 @@
 #include "reports/summary_report.h"
 
 #include <cstdio>
+#include <map>
+#include <string>
 
 #include "platform/dosfs.h"
 #include "reports/report_heading.h"
 #include "reports/report_output.h"
 #include "reports/report_progress.h"
+#include "reports/report_table.h"
 #include "reports/standings_figures.h"
+#include "reports/standings_rows.h"
 #include "store/league_files.h"
 #include "store/periods.h"
 #include "store/tables.h"
@@ -54,9 +58,16 @@ bool findPlace(int period, int j, int places, int category, StatsRecord& record)
     return places == 1 && j == 1 && findPlaceStats(period, 0, category, record);
 }
 
+// What the summary's walk gathers for its rows: per team its cells by
+// category, and the period's date.
+struct SummaryCells {
+    std::map<int, std::map<int, ReportCells>> byTeam;
+    std::string date;
+};
+
 // The line of place j (from 1) in a group. False when the summary fails.
 bool placeLine(platform::TextFile& file, int period, int j, int places, const int* group,
-               int count, const StandingsList& totals) {
+               int count, const StandingsList& totals, SummaryCells* gathered) {
     char line[160] = "";
     for (int i = 0; i < count; ++i) {
         const int k = group[i];
@@ -81,15 +92,46 @@ bool placeLine(platform::TextFile& file, int period, int j, int places, const in
             formatStandingsValue(value, record.v, k);
             formatStandingsPoints(points, record.Points);
             std::snprintf(piece, sizeof piece, "%s %s%s    ", name, value, points);
+            if (gathered != nullptr) {
+                appendStandingsCells(gathered->byTeam[textToInt(record.Fl_team)][k], record, k);
+                gathered->date = record.Date;
+            }
         }
         appendText(line, piece);
     }
     return writeReportLine(file, line);
 }
 
+// The rows of the teams in the order of total points, each category's
+// cells (blank where the line ended early) and the total.
+void summaryRows(ReportTable& table, int period, const int* used, const StandingsList& totals,
+                 SummaryCells& gathered) {
+    table.setColumns(standingsColumns(used), 4);
+    const std::string& d = gathered.date;
+    const std::string date = d.size() == 6 ? d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4, 2) : d;
+    standingsSection(table, "Period " + std::to_string(period + 1) + ", " + date, used, false);
+    for (const StandingsEntry& e : totals.entries) {
+        if (e.team == kStandingsEnd) break;
+        FantasyTeam team;
+        team.number = e.team;
+        if (loadTeam(team) != LEAGUE_FILE_OK) continue;
+        ReportCells row = standingsRowStart(period, gathered.date.c_str(), e.team, textCell(team.name));
+        for (int i = 0; used[i] != kUsedCategoriesEnd; ++i) {
+            if (used[i] == kTotalPointsCategory) continue;
+            const ReportCells& cells = gathered.byTeam[e.team][used[i]];
+            if (cells.empty()) row.insert(row.end(), {"", "", ""});
+            row.insert(row.end(), cells.begin(), cells.end());
+        }
+        appendTotalCells(row, e.value, e.position);
+        table.row(row);
+    }
+}
+
 bool writeSummary(platform::TextFile& file, int period, int places, const int* used) {
     StandingsList totals;
     if (totalPointsStandings(period, used, totals) != 0) return false;
+    ReportTable* table = reportTable();
+    SummaryCells gathered;
     if (!writePageHeading(file, "Statistics Summary", nullptr, nullptr)) return false;
     for (int start = 0, count = 0; used[start] != kUsedCategoriesEnd; start += count) {
         if (fatalCode() == kFatalAbort) return false;
@@ -103,9 +145,12 @@ bool writeSummary(platform::TextFile& file, int period, int places, const int* u
         trimRight(header);
         if (!writeReportLine(file, header)) return false;
         for (int j = 1; j <= places; ++j)
-            if (!placeLine(file, period, j, places, used + start, count, totals)) return false;
+            if (!placeLine(file, period, j, places, used + start, count, totals,
+                           table != nullptr ? &gathered : nullptr))
+                return false;
         if (!writeReportLine(file, "")) return false;
     }
+    if (table != nullptr) summaryRows(*table, period, used, totals, gathered);
     return true;
 }
 

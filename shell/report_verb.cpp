@@ -15,7 +15,6 @@
 #include "reports/report_table.h"
 #include "reports/report_teams.h"
 #include "reports/roster_report.h"
-#include "reports/standings_export.h"
 #include "reports/standings_report.h"
 #include "reports/summary_report.h"
 #include "reports/transaction_report.h"
@@ -45,28 +44,25 @@ enum Asks : unsigned {
     kAsksPositions = 32, // --position
 };
 
-enum class Export { Walk, PerTeam, PerPeriod };
-
 // The reports of the reports menu, in its order.
 struct ReportEntry {
     const char* shortName;
     const char* longName;
     const char* title;
     void (*generator)();
-    Export exported;  // how its csv and html are made
     unsigned asks;
 };
 const ReportEntry kReports[] = {
-    {"standing", "standings", "Standings Report", standingsReport, Export::PerTeam,
+    {"standing", "standings", "Standings Report", standingsReport,
      kAsksPeriods | kAsksTeam},
-    {"summary", "summary", "Statistics Summary", statisticsSummary, Export::PerPeriod, 0},
-    {"stats", "statistics", "Player Statistics", playerStatisticsReport, Export::Walk,
+    {"summary", "summary", "Statistics Summary", statisticsSummary, 0},
+    {"stats", "statistics", "Player Statistics", playerStatisticsReport,
      kAsksPeriods | kAsksTeam | kAsksTeamKind | kAsksPlayers},
-    {"trans", "transactions", "Transaction Report", transactionReport, Export::Walk, kAsksTeam},
-    {"fa", "free-agents", "Free Agents", freeAgentReport, Export::Walk,
+    {"trans", "transactions", "Transaction Report", transactionReport, kAsksTeam},
+    {"fa", "free-agents", "Free Agents", freeAgentReport,
      kAsksLeague | kAsksPositions},
-    {"rost", "rosters", "Team Rosters", rosterReport, Export::Walk, kAsksTeam | kAsksTeamKind},
-    {"owner", "owners", "Owner's Report", ownersReport, Export::Walk, 0},
+    {"rost", "rosters", "Team Rosters", rosterReport, kAsksTeam | kAsksTeamKind},
+    {"owner", "owners", "Owner's Report", ownersReport, 0},
 };
 
 struct OptionAsk {
@@ -277,24 +273,6 @@ std::string temporaryFile() {
     return pattern;
 }
 
-// The stored standings (the standings and the summary) as csv or html.
-int standingsTable(const ReportEntry& report, const ReportAnswers& answers, bool csv,
-                   std::string& text, std::FILE* err) {
-    PeriodMark last;
-    lastCompiledPeriod(last);
-    StandingsExport table;
-    const int first = report.exported == Export::PerPeriod ? last.index : answers.firstPeriod;
-    if (!collectStandings(first, last.index, table)) {
-        std::fprintf(err, "quillor report: the standings cannot be read\n");
-        return 2;
-    }
-    if (answers.team != kEveryTeam)
-        std::erase_if(table.rows, [&](const StandingsExportRow& r) { return r.team != answers.team; });
-    text = csv ? standingsCsv(table)
-               : standingsHtml(table, report.title, report.exported == Export::PerTeam);
-    return 0;
-}
-
 }  // namespace
 
 int runReportVerb(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
@@ -332,25 +310,20 @@ int runReportVerb(const std::vector<std::string>& arguments, std::FILE* out, std
     ReportAnswers answers;
     if (!readAnswers(args, *report, answers, err)) return 2;
 
-    std::string text;
-    if (format != "text" && report->exported != Export::Walk) {
-        if (const int status = standingsTable(*report, answers, format == "csv", text, err)) return status;
-    } else {
-        // The text is written where it goes, or through a temporary file.
-        const bool direct = format == "text" && !output.empty();
-        const std::string path = direct ? output : temporaryFile();
-        if (path.empty()) {
-            std::fprintf(err, "quillor report: no temporary file can be made\n");
-            return 2;
-        }
-        ReportTable table;
-        const int status = runGenerator(*report, answers, format == "text" ? nullptr : &table, path, err);
-        if (status == 0 && !direct)
-            text = format == "text" ? readWhole(path) : format == "csv" ? table.csv() : table.html(report->title);
-        if (!direct) std::filesystem::remove(path);
-        if (status != 0) return status;
-        if (direct) return 0;
+    // The text is written where it goes, or through a temporary file.
+    const bool direct = format == "text" && !output.empty();
+    const std::string path = direct ? output : temporaryFile();
+    if (path.empty()) {
+        std::fprintf(err, "quillor report: no temporary file can be made\n");
+        return 2;
     }
+    ReportTable table;
+    const int status = runGenerator(*report, answers, format == "text" ? nullptr : &table, path, err);
+    std::string text;
+    if (status == 0 && !direct)
+        text = format == "text" ? readWhole(path) : format == "csv" ? table.csv() : table.html(report->title);
+    if (!direct) std::filesystem::remove(path);
+    if (status != 0 || direct) return status;
     if (!deliver(text, output, out)) {
         std::fprintf(err, "quillor report: the report cannot be written\n");
         return 2;

@@ -3,6 +3,7 @@
 // to disk through the output step; the shown figures; the checks' alerts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -407,6 +408,12 @@ TEST_F(StandingsReportTest, TheReportVerbWritesTheDiskRoutesTextAndTheStandingsA
     toDisk();
     statisticsSummary();
     const std::string summaryDisk = home_.read("summary.rpt");
+    // One team picked: All periods, not all teams, Bats, no other team.
+    for (int k : {int(Down), int(Enter), int(Down), int(Enter), int('2'), int(Enter)}) headless::key(k);
+    toDisk();
+    standingsReport();
+    const std::string batsDisk = home_.read("standing.rpt");
+    ASSERT_NE(batsDisk, disk);
 
     // The expected standings, read from the stats table before the verbs
     // close it.
@@ -428,6 +435,10 @@ TEST_F(StandingsReportTest, TheReportVerbWritesTheDiskRoutesTextAndTheStandingsA
     test_support::VerbRun run = reportVerb({"standings", "--period", "040394"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, disk);
+    EXPECT_EQ(reportVerb({"standing", "--team", "bats", "--period", "all"}).out, batsDisk);
+    run = reportVerb({"standing", "--team", "1", "--format", "csv"});
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2) << run.out;  // header, Bats now
+    EXPECT_NE(run.out.find(",1,Bats,"), std::string::npos) << run.out;
     run = reportVerb({"summary", "--output", (home_.path() / "s.txt").string()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(home_.read("s.txt"), summaryDisk);
