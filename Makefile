@@ -68,6 +68,12 @@ fuzz-brief: $(FUZZ_BUILD)/build.ninja
 	@ninja -C $(FUZZ_BUILD) --quiet fuzz_targets
 	@scripts/fuzz.sh $(FUZZ_BUILD) 5
 
+# Kill -9 trials of the update and of booked trades against uninterrupted
+# runs (a few run with the tests).
+TRIALS     ?= 20
+crash-test: build
+	@scripts/crash-test.sh $(BUILD) $(TRIALS)
+
 bench: build
 	@scripts/bench.sh $(BUILD)
 

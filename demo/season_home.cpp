@@ -30,6 +30,14 @@ std::string twoDigits(int n) {
     return std::string(1, char('0' + n / 10 % 10)) + char('0' + n % 10);
 }
 
+// The fantasy position of a team's k-th player: the slots in order, the
+// outfield taking any beyond them.
+int slotOf(int k) {
+    int slot = 0;
+    for (; slot < kPositions && k >= kSlots[slot]; ++slot) k -= kSlots[slot];
+    return slot == kPositions ? 4 : slot;
+}
+
 // The professional position that fills fantasy position `slot` (the
 // utility, bench and reserve slots take outfielders).
 int positionFor(int slot) {
@@ -97,6 +105,7 @@ bool makeSeasonHome(const std::string& home, const std::string& mlteams, const S
         setNewTeam(team, int16_t(t), 260);
         copyText(team.name, ("Team " + std::to_string(t + 1)).c_str());
         team.rosterCount = int16_t(size.rostered);
+        for (int k = 0; k < size.rostered; ++k) ++team.positionCounts[slotOf(k)];
         good = saveTeam(team) == LEAGUE_FILE_OK;
     }
 
@@ -109,9 +118,7 @@ bool makeSeasonHome(const std::string& home, const std::string& mlteams, const S
         const int team = n / size.rostered;
         int slot = -1;
         if (team < size.teams) {
-            int k = n % size.rostered;
-            for (slot = 0; slot < kPositions && k >= kSlots[slot]; ++slot) k -= kSlots[slot];
-            if (slot == kPositions) slot = 4;
+            slot = slotOf(n % size.rostered);
             p.position = positionFor(slot);
         }
         std::string name = p.name;
