@@ -47,6 +47,10 @@ int fail(int16_t code) {
     return -1;
 }
 
+// A counter moved by one. A damaged header may hold any value, so the step
+// wraps in 32 bits as the stored counter would rather than overflow.
+int32_t stepped(int32_t value, int32_t step) { return int32_t(uint32_t(value) + uint32_t(step)); }
+
 void setLive(RecordFile& f, int32_t v) { le::storeInt32(f.header + kLiveAt, v); }
 void setDeleted(RecordFile& f, int32_t v) { le::storeInt32(f.header + kDeletedAt, v); }
 void setFirstFree(RecordFile& f, int32_t v) { le::storeInt32(f.header + kFirstFreeAt, v); }
@@ -232,7 +236,7 @@ int RecordFile::addRecord(RecordFile& file, int32_t& number, const void* payload
             return -1;
         }
         setFirstFree(file, le::loadInt32(link));
-        setDeleted(file, file.deletedCount() - 1);
+        setDeleted(file, stepped(file.deletedCount(), -1));
     } else {
         int32_t slots = file.slotCount();
         if (slots == INT32_MAX) return fail(recerr::LengthFailed);
@@ -253,7 +257,7 @@ int RecordFile::addRecord(RecordFile& file, int32_t& number, const void* payload
     }
     number = n;
     file.dirty = true;
-    setLive(file, file.liveCount() + 1);
+    setLive(file, stepped(file.liveCount(), 1));
     return 0;
 }
 
@@ -298,9 +302,9 @@ int RecordFile::deleteRecord(RecordFile& file, int32_t number) {
         le::storeInt32(link, file.firstFree());
         if (engine_file::writeAt(file.handle, at, link, 4) != 4) return fail(recerr::WriteFailed);
         setFirstFree(file, number);
-        setDeleted(file, file.deletedCount() + 1);
+        setDeleted(file, stepped(file.deletedCount(), 1));
     }
-    setLive(file, file.liveCount() - 1);
+    setLive(file, stepped(file.liveCount(), -1));
     file.dirty = true;
     return 0;
 }

@@ -26,7 +26,8 @@ void readAll(RecordFile& f, int32_t limit) {
     std::vector<uint8_t> buffer(size_t(f.recordLength()) + 1);
     int32_t slots = f.slotCount();
     for (int32_t n = 1; n <= slots && n <= limit; ++n) RecordFile::readRecord(f, n, buffer.data());
-    for (int32_t n : {0, -1, slots + 1, INT32_MAX, INT32_MIN}) RecordFile::readRecord(f, n, buffer.data());
+    const int32_t beyond = slots == INT32_MAX ? INT32_MAX : slots + 1;
+    for (int32_t n : {0, -1, beyond, INT32_MAX, INT32_MIN}) RecordFile::readRecord(f, n, buffer.data());
 }
 
 }  // namespace
