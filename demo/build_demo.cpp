@@ -9,8 +9,9 @@
 //   1. the 28 clubs of 1993 as the professional teams, the league
 //      "Demo: Invented Stats" (both leagues, the default rules) and twelve
 //      fantasy teams of 260 units;
-//   2. week 1's update file brings in all 923 players with their first
-//      week's (invented) statistics;
+//   2. the 923 players are added to the player table (as "Add a player to
+//      DB" does), then week 1's update file gives their first week's
+//      (invented) statistics;
 //   3. each team drafts its 23 players, dated the first week, through the
 //      transactions screens; leaving them compiles the first week again;
 //   4. weeks 2 to 8: a few trades, reserve moves, waivers and free-agent
@@ -40,6 +41,8 @@
 #include "trans/transactions_menu.h"
 #include "ui/text.h"
 #include "update/automatic_update.h"
+#include "update/new_player.h"
+#include "update/update_windows.h"
 #include "update/update_record.h"
 
 namespace {
@@ -383,6 +386,31 @@ void makeLeague(Season& s) {
     }
 }
 
+// A player's line of week `week`'s update file.
+UpdateRecord weekRecord(const Season& s, const DemoPlayer& p, int week) {
+    UpdateRecord u{};
+    copyText(u.Name, p.name.c_str());
+    padText(u.Name, ' ', 18, 1);
+    copyText(u.Id, p.id.c_str());
+    copyText(u.Ml_league, s.clubs[std::size_t(p.club)].league == 0 ? "0" : "1");
+    const int number = s.clubs[std::size_t(p.club)].number;
+    const char team[3] = {char('0' + number / 10), char('0' + number % 10), 0};
+    copyText(u.Ml_team, team);
+    const char position[3] = {char('0' + p.position / 10), char('0' + p.position % 10), 0};
+    copyText(u.Ml_pos, position);
+    copyText(u.Elig_pos, p.eligibility.c_str());
+    copyText(u.Stats, inventedStats(p, week).c_str());
+    return u;
+}
+
+// The players go into the player table before the first week is applied:
+// an update file brings a player it adds in without his statistics.
+void addPlayers(const Season& s) {
+    for (const DemoPlayer& p : s.players)
+        if (insertNewPlayer(weekRecord(s, p, 0)) != 0) fail("cannot add player " + p.id);
+    closeUpdateWindow();
+}
+
 void writeWeek(const Season& s, int week) {
     const std::string path = std::string("update\\u") + kWeekDates[week] + ".upd";
     db::RecordFile file;
@@ -390,18 +418,7 @@ void writeWeek(const Season& s, int week) {
         db::RecordFile::open(path.c_str(), file) != 0)
         fail("cannot make " + path);
     for (const DemoPlayer& p : s.players) {
-        UpdateRecord u{};
-        copyText(u.Name, p.name.c_str());
-        padText(u.Name, ' ', 18, 1);
-        copyText(u.Id, p.id.c_str());
-        copyText(u.Ml_league, s.clubs[std::size_t(p.club)].league == 0 ? "0" : "1");
-        const int number = s.clubs[std::size_t(p.club)].number;
-        const char team[3] = {char('0' + number / 10), char('0' + number % 10), 0};
-        copyText(u.Ml_team, team);
-        const char position[3] = {char('0' + p.position / 10), char('0' + p.position % 10), 0};
-        copyText(u.Ml_pos, position);
-        copyText(u.Elig_pos, p.eligibility.c_str());
-        copyText(u.Stats, inventedStats(p, week).c_str());
+        UpdateRecord u = weekRecord(s, p, week);
         int32_t record = 0;
         if (db::RecordFile::addRecord(file, record, &u) != 0) fail("cannot write " + path);
     }
@@ -467,7 +484,8 @@ int main(int argc, char** argv) {
     makeLeague(s);
     planDraft(s);
 
-    applyWeek(s, 0);  // brings the players in
+    addPlayers(s);
+    applyWeek(s, 0);
     draft(s);
     for (int week = 1; week < kWeeks; ++week) {
         movesBeforeWeek(s, week);

@@ -25,4 +25,9 @@ tr -d '\r' < "$work/standing.txt" | sed 's/ *$//' |
 sed -n '/^Standings to date:/,/^```/p' "$source/README.md" | sed '$d' > "$work/readme-block"
 diff "$work/report-block" "$work/readme-block" > "$work/diff" ||
     { echo "FAIL: the README's standings are not the demo's:"; cat "$work/diff"; exit 1; }
+# The first week counts: its row of the standings has home runs.
+"$build/quillor" report standing --home "$work/demo1" --period 040493 --output "$work/first.txt" 2> /dev/null ||
+    { echo "FAIL: the standings report of the demo's first week"; exit 1; }
+awk '/^040493/ {print $2; exit}' "$work/first.txt" | grep -qv '^0$' ||
+    { echo "FAIL: the demo's first week has no statistics"; exit 1; }
 echo "PASS: the demo league built twice is the same byte for byte, and the README shows its standings"
