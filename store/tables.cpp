@@ -3,7 +3,9 @@
 #include "store/tables.h"
 
 #include <cctype>
+#include <cstdint>
 
+#include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/keyboard.h"
 #include "store/damaged_data_file.h"
@@ -13,6 +15,20 @@
 #include "ui/text.h"
 
 namespace {
+
+// Long database work discards type-ahead before each step; a step is far
+// shorter than a keystroke, so the keyboard is looked at a few times a
+// second at most (each look is a system call or two) and the keys typed
+// meanwhile still go.
+constexpr int64_t kTypeAheadIntervalMs = 250;
+int64_t lastTypeAheadDiscard = INT64_MIN / 2;
+
+void discardTypeAhead() {
+    const int64_t now = platform::monotonicMs();
+    if (now - lastTypeAheadDiscard < kTypeAheadIntervalMs && now >= lastTypeAheadDiscard) return;
+    lastTypeAheadDiscard = now;
+    platform::keyFlush();
+}
 
 Tables shared;
 // Set while a start after an unclean run rebuilds every index file.
@@ -47,10 +63,10 @@ bool fieldsMatch(db::Table* table, const TableSchema& schema) {
 
 // A new index file with every index of the schema, built from the records.
 int writeIndexes(db::Table* table, const TableSchema& schema) {
-    platform::keyFlush();
+    discardTypeAhead();
     if (db::Table::rebuildIndexFile(table, schema.pageSize, 1) != db::result::Ok) return -1;
     for (int i = 0; i < schema.indexCount; ++i) {
-        platform::keyFlush();
+        discardTypeAhead();
         if (db::Table::defineIndex(table, schema.indexes[i].name, schema.indexes[i].keys) != db::result::Ok)
             return -1;
     }
@@ -70,7 +86,7 @@ void showCorruptedAlert(const TableSchema& schema) {
 // order). 0 or -1; on failure the table is closed and every handle null.
 int openTable(const TableSchema& schema, db::Table*& table, db::Index** const* slots) {
     if (table != nullptr && !rebuildEveryIndex) return 0;
-    platform::keyFlush();
+    discardTypeAhead();
     char path[kTablePathSize];
     tablePath(schema, path);
 
@@ -83,7 +99,7 @@ int openTable(const TableSchema& schema, db::Table*& table, db::Index** const* s
             // Only a data file that is not there may be made anew; one that
             // exists but will not open holds the season and stays untouched.
             if (db::Table::checkPath(path) != db::kDataFileMissing) return -1;
-            platform::keyFlush();
+            discardTypeAhead();
             t = db::Table::create(path, schema.pageSize, schema.fields);
             if (t == nullptr) return -1;
             if (writeIndexes(t, schema) != 0) {
@@ -153,7 +169,7 @@ void rebuildNotesIndex() {
 // The record operations share one routine over the slots of the layout.
 int recordOperation(db::Table* table, const TableSchema& schema, char* buffer,
                     db::Index* index, int operation) {
-    platform::keyFlush();
+    discardTypeAhead();
     if (table == nullptr) return -1;
     char* slots[kMaxSlots];
     int offset = 0;
@@ -205,7 +221,7 @@ int openTables() {
     if (openTable(kPlayerSchema, t.player.table, player) != 0) return -1;
     if (openTable(kStatsSchema, t.stats.table, stats) != 0) return -1;
     if (openTable(kTransSchema, t.trans.table, trans) != 0) return -1;
-    platform::keyFlush();
+    discardTypeAhead();
     return openPlayerList();
 }
 
