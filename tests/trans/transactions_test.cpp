@@ -359,7 +359,7 @@ TEST_F(TransTest, TheFeeScreenKeepsTheAmountsOnEscapeAndAbandonsOnAltX) {
 }
 
 TEST_F(TransTest, TheTradeWritesOneRecordForEachTeamNamingTheOther) {
-    rostered("200001", "EVANS, ED", "01", "000020");
+    rostered("200001", "EVANS, ED", "01", "000020", "1", "08");  // a Corner Man
     look();             // the trading team asked first
     dateAndTeam('2');   // Cubs trade
     look();
@@ -389,9 +389,13 @@ TEST_F(TransTest, TheTradeWritesOneRecordForEachTeamNamingTheOther) {
     EXPECT_STREQ(a.Player_id, "200001");
     EXPECT_STREQ(b.Player_id, "200001");
     EXPECT_STREQ(a.Cost, "00005");
+    EXPECT_STREQ(a.Fl_pos, "04");  // his new position
+    EXPECT_STREQ(b.Fl_pos, "08");  // the one he leaves
     const PlayerRecord evans = player("200001");
     EXPECT_STREQ(evans.Fl_team, "00");
+    EXPECT_STREQ(evans.Fl_pos, "04");
     EXPECT_STREQ(evans.Status, "2");
+    EXPECT_STREQ(evans.Salary, "000020");
     EXPECT_EQ(team(0).salaryCapLeft, 240);
     EXPECT_EQ(team(1).salaryCapLeft, 280);
     EXPECT_EQ(team(0).totalCost, 5);
