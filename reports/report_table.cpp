@@ -12,7 +12,7 @@ const char* const kPageStyle =
     "body{font-family:sans-serif;margin:2em;color:#111}"
     "table{border-collapse:collapse;margin:0 0 2em 0}"
     "th,td{border:1px solid #999;padding:.2em .5em;text-align:right}"
-    "th{background:#e8e8e8}th[colspan]{text-align:center}td.name{text-align:left}"
+    "th{background:#e8e8e8;text-align:center}td.name{text-align:left}"
     "tfoot td{font-weight:bold}"
     "caption{font-weight:bold;text-align:left;padding:.3em 0}";
 

@@ -15,6 +15,7 @@
 #include "reports/roster_report.h"
 
 #include <cstdio>
+#include <string>
 
 #include "pick/pick_list.h"
 #include "platform/dosfs.h"
@@ -66,11 +67,13 @@ struct RosterCounts {
 bool playerLine(RosterRun& run, int number, const char* name, const PlayerRecord& player,
                 RosterCounts& counts) {
     char nickname[8] = "       ";
+    std::string proTeam;  // the row's, not cut
     if (run.fantasy) {
         ProTeam pro;
         copyText(pro.number, player.Ml_team);
         if (loadProTeam(pro) != LEAGUE_FILE_OK) return false;
         std::snprintf(nickname, sizeof nickname, "%-7.7s", pro.nickname);
+        proTeam = textCell(pro.nickname);
     }
     const char* position = run.fantasy ? player.Fl_pos : player.Ml_pos;
     char salary[16];
@@ -81,7 +84,7 @@ bool playerLine(RosterRun& run, int number, const char* name, const PlayerRecord
     run.write(writeReportLine(*run.file, line));
     if (run.table != nullptr)
         run.table->row({numberCell(number), name, textCell(player.Id), textCell(player.Name),
-                        textCell(nickname), textCell(positionAbbreviation(position)),
+                        proTeam, textCell(positionAbbreviation(position)),
                         numberCell(textToLong(player.Salary)), statusWord(player.Status)});
     if (player.Status[0] == '5') {
         ++counts.reserved;

@@ -129,7 +129,7 @@ bool transactionLine(TransactionRun& run, const TransRecord& record, char (&prev
         if (newPlayer) putAt(line, 5, found.Name, 19);
         putAt(line, 24, pro.nickname, 7);
         putAt(line, 32, positionAbbreviation(record.Fl_pos), 2);
-        player = {textCell(found.Name), textCell(std::string(pro.nickname).substr(0, 7).c_str()),
+        player = {textCell(found.Name), textCell(pro.nickname),
                   textCell(positionAbbreviation(record.Fl_pos))};
     }
     char number[12];
