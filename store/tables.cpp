@@ -73,6 +73,12 @@ int writeIndexes(db::Table* table, const TableSchema& schema) {
     return 0;
 }
 
+bool everyIndexDefined(db::Table* table, const TableSchema& schema) {
+    for (int i = 0; i < schema.indexCount; ++i)
+        if (db::Table::index(table, schema.indexes[i].name) == nullptr) return false;
+    return true;
+}
+
 void showCorruptedAlert(const TableSchema& schema) {
     if (schema.alertName == nullptr) return;
     char text[96];
@@ -126,6 +132,13 @@ int openTable(const TableSchema& schema, db::Table*& table, db::Index** const* s
     }
     table = nullptr;
     for (int i = 0; i < schema.indexCount; ++i) *slots[i] = nullptr;
+    // An index file that lacks some of the table's indexes (a first start
+    // whose definitions never reached the disk) is damaged too: rebuilt,
+    // never a start that fails for good.
+    if (!repair && !everyIndexDefined(t, schema)) {
+        showCorruptedAlert(schema);
+        repair = true;
+    }
     if (repair && writeIndexes(t, schema) != 0) {
         db::Table::close(t);
         return -1;

@@ -228,6 +228,43 @@ TEST_F(TablesTest, AMissingIndexFileIsReportedOnceAndRebuiltFromTheRecords) {
     }
 }
 
+// A first start that finds the disk full part way leaves tables the next
+// start can go on with: an index file without all its definitions is
+// rebuilt, never a start that fails for good.
+TEST_F(TablesTest, AFirstStartCutShortByAFullDiskIsRepairedByTheNext) {
+    for (int skip : {0, 1, 2, 4, 8, 16}) {
+        SCOPED_TRACE(skip);
+        for (const fs::directory_entry& e : fs::directory_iterator(yearly)) fs::remove(e.path());
+        platform::injectFault(platform::FileCall::Write, ENOSPC, 1000, skip, "player.");
+        openTables();
+        closeAll();
+        platform::clearFaults();
+        // The next start is a new process: nothing of the engine carries over.
+        db::Table::shutdownEngine();
+        for (int i = 0; i < 3; ++i) headless::key(platform::key::Enter);
+        ASSERT_EQ(openTables(), 0);
+        EXPECT_NE(tables().player.status, nullptr);
+        PlayerRecord p = makePlayer("100001", "Able, Al", "-1", "-1", "0");
+        EXPECT_EQ(playerRecord(p, tables().player.id, RECORD_ADD), 0);
+        EXPECT_EQ(db::Table::check(tables().player.table), "");
+        closeAll();
+    }
+}
+
+// An index file that lacks one of the table's indexes is rebuilt.
+TEST_F(TablesTest, AnIndexFileWithoutAllItsIndexesIsRebuilt) {
+    ASSERT_EQ(openTables(), 0);
+    kIndexCases[1].addOne();
+    ASSERT_EQ(db::Table::dropIndex(tables().player.table, "Status"), db::result::Ok);
+    closeAll();
+    std::string screen;
+    answerAlert(&screen);
+    ASSERT_EQ(openTables(), 0);
+    EXPECT_NE(screen.find("Your Player DB index file is corrupted!"), std::string::npos);
+    EXPECT_NE(tables().player.status, nullptr);
+    EXPECT_TRUE(kIndexCases[1].findOne());
+}
+
 // An index file that is empty or shorter than the pages its header counts
 // is found at the start and rebuilt, like a missing one.
 TEST_F(TablesTest, AnEmptyOrCutIndexFileIsTreatedLikeAMissingOne) {
