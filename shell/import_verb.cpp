@@ -63,6 +63,7 @@ int runImportVerb(const std::vector<std::string>& arguments, std::FILE* out, std
 
     VerbSession session;
     if (!session.open(args.value("--home"), err)) return kVerbStopped;
+    if (args.has("--dry-run")) session.keepSettingsFile();
     ImportResult result;
     buildImport(request, result);
     printProblems(result, given, err);

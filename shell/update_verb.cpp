@@ -56,6 +56,7 @@ int runUpdateVerb(const std::vector<std::string>& arguments, std::FILE* out, std
     if (!session.open(args.value("--home"), err)) return kVerbStopped;
 
     const bool dryRun = args.has("--dry-run");
+    if (dryRun) session.keepSettingsFile();
     AutomaticUpdateRun run;
     applyNewUpdateFiles(dryRun ? UpdateMode::Check : UpdateMode::Apply, run);
     for (const UpdateFileOutcome& file : run.files) printFile(file, dryRun, out);

@@ -7,6 +7,7 @@
 #include "platform/dosfs.h"
 #include "shell/program.h"
 #include "ui/alert.h"
+#include "ui/environment_settings.h"
 #include "ui/standard_windows.h"
 
 namespace {
@@ -117,6 +118,8 @@ bool VerbSession::open(const std::string& home, std::FILE* err) {
     open_ = true;
     return true;
 }
+
+void VerbSession::keepSettingsFile() { environment().settingsChanged = 0; }
 
 void VerbSession::close() {
     if (!open_) return;

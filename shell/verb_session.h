@@ -57,6 +57,9 @@ public:
     // it. False when it cannot be used; the reason is on `err`.
     bool open(const std::string& home, std::FILE* err);
     void close();
+    // A dry run writes nothing: not even the settings of a home taken over
+    // from another (told again by the next run).
+    void keepSettingsFile();
 
 private:
     bool open_ = false;

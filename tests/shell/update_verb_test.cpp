@@ -13,7 +13,9 @@
 #include <map>
 
 #include "platform/critical.h"
+#include "shell/import_verb.h"
 #include "shell/update_verb.h"
+#include "store/environment.h"
 #include "tests/shell/verb_fixture.h"
 #include "tests/support/league_data.h"
 #include "ui/text.h"
@@ -106,6 +108,34 @@ TEST_F(UpdateVerbTest, ADryRunFindsEachKindOfBadRecordAndWritesNothing) {
                   std::string::npos) << cases[i].told << "\n" << run.out;
     EXPECT_NE(run.out.find("dry run: nothing written"), std::string::npos);
     EXPECT_EQ(yearly(), before);
+}
+
+// A copied home's envir.dat still names the original: a dry run tells so
+// and leaves the file as it was; a real run saves this home's paths.
+TEST_F(UpdateVerbTest, ADryRunLeavesTheSettingsOfACopiedHomeAsTheyWere) {
+    EnvironmentSettings other{};
+    other.colourMonitor = 1;
+    copyText(other.homeDirectory, "C:\\ORIGINAL\\");
+    copyText(other.yearlyDirectory, "C:\\ORIGINAL\\YEARLY\\");
+    copyText(other.updateDirectory, "C:\\ORIGINAL\\UPDATE\\");
+    std::vector<uint8_t> record(kEnvironmentRecordLength);
+    encodeEnvironment(other, *reinterpret_cast<uint8_t(*)[kEnvironmentRecordLength]>(record.data()));
+    test_support::writeRecordFile("envir.dat", kEnvironmentRecordLength, {record});
+    const std::string copied = home.read("envir.dat");
+    home.write("week.csv", "Id,Name,League,Team,Position,AB/IP,H/HA,2B/ER,3B/W,HR/L,RBI/SV,R/RA,SB/SHO,BB/BBA,SO/K\n"
+                           "100001,\"GOOD, ONE\",0,00,1B,4,1,0,0,0,0,0,0,0,0\n");
+
+    const VerbRun dryRuns[] = {
+        update({"--dry-run"}),
+        runVerbFunction(runImportVerb, {"week.csv", "--date", "040493", "--dry-run", "--home", home.home()}),
+    };
+    for (const VerbRun& run : dryRuns) {
+        EXPECT_NE(run.err.find("The settings name another home"), std::string::npos) << run.err;
+        EXPECT_NE(run.out.find("dry run: nothing written"), std::string::npos) << run.out;
+        EXPECT_EQ(home.read("envir.dat"), copied);
+    }
+    ASSERT_EQ(update().status, 0);
+    EXPECT_EQ(home.read("envir.dat").find("ORIGINAL"), std::string::npos);
 }
 
 TEST_F(UpdateVerbTest, FilesAreAppliedAndCompiledInDateOrderWithTheirCounts) {
