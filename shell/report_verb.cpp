@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "reports/free_agent_report.h"
 #include "reports/owners_report.h"
@@ -18,6 +19,7 @@
 #include "reports/standings_report.h"
 #include "reports/summary_report.h"
 #include "reports/transaction_report.h"
+#include "shell/command_verbs.h"
 #include "shell/verb_session.h"
 #include "store/league_files.h"
 #include "store/periods.h"
@@ -75,10 +77,6 @@ const OptionAsk kOptionAsks[] = {
     {"--position", kAsksPositions},
 };
 
-const char* const kUsage =
-    "usage: quillor report NAME [--format text|csv|html] [--output FILE] [--home DIR]\n"
-    "         [--period MMDDYY|current|all|last-three] [--team NAME|NUMBER] [--pro|--fantasy]\n"
-    "         [--player ID|NAME]... [--league NL|AL|both] [--position POS]...\n";
 
 std::string dosPathOf(const std::string& host) {
     std::string dos = "C:" + host;
@@ -121,8 +119,6 @@ int findTeam(const std::string& wanted, bool professional) {
         int16_t count = 0;
         if (recordCount(kProTeamFileName, count) != LEAGUE_FILE_OK) return -1;
         for (int t = 0; t < count; ++t) {
-            char name[24];
-            if (answeredProTeam(t, name) < 0) continue;
             ProTeam pro;
             char key[12];
             twoDigitText(t, key);
@@ -281,7 +277,9 @@ int runReportVerb(const std::vector<std::string>& arguments, std::FILE* out, std
     if (!parseVerbArguments(arguments, kOptions, std::size(kOptions), args, error) ||
         args.operands.size() != 1) {
         if (!error.empty()) std::fprintf(err, "quillor report: %s\n", error.c_str());
-        std::fputs(kUsage, err);
+        for (const CommandVerb& verb : commandVerbs())
+            if (std::string_view(verb.name) == "report")
+                std::fprintf(err, "usage: quillor report %s\n", verb.usage);
         return 2;
     }
     const ReportEntry* report = nullptr;
