@@ -3,6 +3,7 @@
 // the index file rebuilt. Used by the damaged-file tests and the fuzz
 // target; it must never crash or hang, whatever the bytes.
 #pragma once
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ inline ExerciseResult exerciseTable(const std::string& dosPath, bool change = tr
     out.openError = Table::error();
     if (t == nullptr) return out;
     out.opened = true;
+    // What the application asks at every open: the data file measured
+    // against itself and its index file. Whole blocks never run past the
+    // file, whatever was found.
+    const db::DataFileState state = Table::inspectDataFile(t);
+    if (state.wholeLength > state.fileLength || state.records < 0) std::abort();
     int fields = 0;
     while (Table::fieldNames(t)[fields]) ++fields;
     std::vector<std::vector<char>> storage(std::size_t(fields), std::vector<char>(64));
