@@ -183,6 +183,7 @@ bool writeHeader(IndexFile* f, int location) {
     le::store16(pg + hCheckWord, h.checkWord);
     if (PageFile::releaseChanged(f->pages, pg, false) < 0)
         return failAt(location, idx::WriteFailed), false;
+    f->stored = h;
     return true;
 }
 
@@ -203,6 +204,7 @@ int readHeader(IndexFile* f) {
         h.checkWord = le::load16(pg + hCheckWord);
         if (checkWordOf(pg) != h.checkWord) reason = idx::BadCheckWord;
         else if (!headerSound(h)) reason = idx::TreeDamaged;
+        f->stored = h;
         PageFile::releaseUnchanged(f->pages, pg);
     }
     return reason;
@@ -210,8 +212,13 @@ int readHeader(IndexFile* f) {
 
 bool writeBackAll() {
     bool ok = true;
-    for (IndexFile* f = lib().files; f; f = f->nextFile)
-        if (!writeHeader(f, 49) || PageFile::writeBack(f->pages) < 0) ok = false;
+    for (IndexFile* f = lib().files; f; f = f->nextFile) {
+        // An unchanged header is already in page 0.
+        IndexHeader now = f->header;
+        now.checkWord = f->stored.checkWord;
+        if (!(now == f->stored) && !writeHeader(f, 49)) ok = false;
+        if (PageFile::writeBack(f->pages) < 0) ok = false;
+    }
     return ok;
 }
 

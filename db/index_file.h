@@ -78,6 +78,7 @@ struct IndexHeader {
     uint32_t freeList = 0;     // head of the free-page chain, 0 when none
     int height = 0;            // 0 empty, 1 when the root is a leaf
     uint16_t checkWord = 0;
+    bool operator==(const IndexHeader&) const = default;
 };
 
 struct IndexCursor;
@@ -115,6 +116,7 @@ struct IndexFile {
 
     // Engine-internal.
     IndexHeader header;
+    IndexHeader stored;        // the header as page 0 holds it (read or last written)
     IndexFile* nextFile = nullptr;
     int openCount = 0;
     PageFile* pages = nullptr;

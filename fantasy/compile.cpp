@@ -434,6 +434,10 @@ int recompileFrom(int k) {
     // not at all.
     dropTempIndex();
     SeasonUnit unit("the recompile from period #" + std::to_string(k + 1));
+    if (!unit.open()) {
+        closeCompileWindow();
+        return -1;
+    }
     // Every removed period keeps its date, so the update files it came
     // from are still recognised as compiled.
     const int lastIndex = last.index;

@@ -32,7 +32,8 @@ public:
     // disk as it was done); -1 when it could not be saved and was rolled
     // back.
     int commit();
-    // Whether the unit could be begun.
+    // Whether the unit could be begun (when not, the work is not to be
+    // started: nothing would hold it back from the disk).
     bool open() const { return state_ == State::Open; }
 
 private:

@@ -103,6 +103,7 @@ int bookTransaction(const TransactionBooking& booking) {
     if (!bookingFits(booking)) return BOOKING_OUT_OF_RANGE;
     // The booking is saved whole or not at all.
     SeasonUnit unit("a transaction being booked");
+    if (!unit.open()) return BOOKING_FAILED;
     if (booking.player != nullptr && writePlayer(booking) != BOOKING_DONE) return BOOKING_FAILED;
     for (const TeamCharge& charge : booking.teams)
         if (charge.team != nullptr && chargeTeam(charge) != BOOKING_DONE) return BOOKING_FAILED;

@@ -210,7 +210,13 @@ void applyNewUpdateFiles(UpdateMode mode, AutomaticUpdateRun& run) {
         // A period is applied and compiled whole or not at all: a crash or
         // a failed write leaves it unapplied, to be applied again.
         std::unique_ptr<SeasonUnit> unit;
-        if (mode == UpdateMode::Apply) unit = std::make_unique<SeasonUnit>("the update file " + file.name);
+        if (mode == UpdateMode::Apply) {
+            unit = std::make_unique<SeasonUnit>("the update file " + file.name);
+            if (!unit->open()) {
+                run.compileStatus = kPeriodNotSaved;
+                break;
+            }
+        }
         if (applyUpdateFile(path.c_str(), mark, &outcome.report, mode) == 0) {
             outcome.result = UpdateFileOutcome::Result::Applied;
             outcome.period = mark.index;

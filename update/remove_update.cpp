@@ -98,7 +98,7 @@ void removeLastUpdate() {
     remove.index = COMPILE_REMOVE_AND_RESTORE;
     // The removal is saved whole or not at all.
     SeasonUnit unit("the removal of the last update");
-    if (compilePeriod(remove) != 0 || last.index < 0) return;
+    if (!unit.open() || compilePeriod(remove) != 0 || last.index < 0) return;
     emptyPeriodSlot(last.index);
     unit.commit();
 }

@@ -2,9 +2,11 @@
 // temporary season: the records written, the period stamps, the refusals.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
+#include "platform/critical.h"
 #include "store/farm_players.h"
 #include "store/league_files.h"
 #include "store/player_list.h"
@@ -96,6 +98,55 @@ TEST_F(BookingTest, DraftWritesPlayerTeamTransactionAndPlayerList) {
     ASSERT_EQ(all.size(), 1u);
     EXPECT_STREQ(all[0].Type, "1");
     EXPECT_STREQ(all[0].Paid, "00010");
+    EXPECT_EQ(listed("00", 0), std::vector<std::string>{"100001"});
+}
+
+// A booking whose files cannot be written (each fault once, while the
+// booking is saved) leaves the player, the team, the trans table and the
+// player list as they were; once the fault is gone the same booking goes.
+TEST_F(BookingTest, ABookingThatCannotBeSavedLeavesNothingAndGoesOnceThereIsRoom) {
+    struct Case {
+        const char* what;
+        platform::FileCall call;
+        int hostErrno;
+        const char* path;
+    } cases[] = {
+        {"disk full at the journal", platform::FileCall::Write, ENOSPC, "unit.jnl"},
+        {"disk full at the player table", platform::FileCall::Write, ENOSPC, "player.db"},
+        {"write error at the trans index", platform::FileCall::Write, EIO, "trans.idx"},
+        {"flteams.db cannot be synced", platform::FileCall::Commit, EIO, "flteams.db"},
+        {"the player list cannot be written", platform::FileCall::Write, EIO, "plist.db"},
+    };
+    PlayerRecord p = player();
+    copyText(p.Fl_team, "00");
+    copyText(p.Fl_pos, "04");
+    copyText(p.Status, "1");
+    FantasyTeam bombers = team(0);
+    bombers.rosterCount = 1;
+    TransactionBooking b;
+    b.player = &p;
+    b.teams[0] = {&bombers, -12, 12, 12};
+    b.records[0] = record("041094", "00", "1", "00012");
+    b.recordCount = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bombers = team(0);  // the booking charges the team it is given
+        bombers.rosterCount = 1;
+        platform::injectFault(c.call, c.hostErrno, 1, 0, c.path);
+        EXPECT_EQ(bookTransaction(b), BOOKING_FAILED);
+        platform::clearFaults();
+        EXPECT_STREQ(player().Fl_team, "-1");
+        EXPECT_EQ(team(0).salaryCapLeft, 260);
+        EXPECT_TRUE(transactions().empty());
+        EXPECT_TRUE(listed("00", 0).empty());
+        EXPECT_FALSE(home_.exists("unit.jnl"));
+    }
+    bombers = team(0);
+    bombers.rosterCount = 1;
+    ASSERT_EQ(bookTransaction(b), BOOKING_DONE);
+    EXPECT_STREQ(player().Fl_team, "00");
+    EXPECT_EQ(team(0).salaryCapLeft, 248);
+    EXPECT_EQ(transactions().size(), 1u);
     EXPECT_EQ(listed("00", 0), std::vector<std::string>{"100001"});
 }
 

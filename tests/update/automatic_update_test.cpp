@@ -317,9 +317,9 @@ TEST_F(AutomaticUpdateTest, AFailedWriteIsNeverFollowedByASuccessMessage) {
     };
     const Case cases[] = {
         {"the first write, Fail", 0, {Up, Enter}, false},
-        {"a later write, Fail", 3, {Up, Enter}, false},
+        {"a later write, Fail", 2, {Up, Enter}, false},
         {"the first write, Abort", 0, {Enter}, true},
-        {"a later write, Abort", 3, {Enter}, true},
+        {"a later write, Abort", 2, {Enter}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
