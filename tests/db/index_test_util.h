@@ -9,21 +9,14 @@
 #include <vector>
 
 #include "db/index_file.h"
+#include "tests/support/temp_home.h"
 
 namespace dbtest {
 
 // A fresh directory under the system temp dir, removed afterwards.
 struct ScratchDir {
-    std::filesystem::path dir;
-    ScratchDir() {
-        char tmpl[] = "/tmp/quillor-db-XXXXXX";
-        dir = ::mkdtemp(tmpl);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
+    test_support::TemporaryDirectory scratch{"quillor-db-"};
+    std::string path(const std::string& name) const { return (scratch / name).string(); }
 };
 
 inline std::vector<uint8_t> readBytes(const std::string& path) {

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "platform/critical.h"
+#include "tests/support/temp_home.h"
 
 namespace {
 
@@ -23,17 +23,12 @@ using Bytes = std::vector<uint8_t>;
 class RecordFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/recfile_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        ASSERT_TRUE(scratch_.made());
+        dir_ = scratch_.path().string();
         path_ = dir_ + "/test.db";
         RecordFile::lastError();
     }
-    void TearDown() override {
-        platform::clearFaults();
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
+    void TearDown() override { platform::clearFaults(); }
 
     Bytes fileBytes() const {
         std::ifstream in(path_, std::ios::binary);
@@ -66,6 +61,7 @@ protected:
         RecordFile::lastError();
     }
 
+    test_support::TemporaryDirectory scratch_{"recfile_"};
     std::string dir_;
     std::string path_;
 };

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -14,6 +13,7 @@
 #include "db/index_file.h"
 #include "db/table.h"
 #include "db/table_internal.h"
+#include "tests/support/temp_home.h"
 
 namespace dbtest {
 
@@ -25,18 +25,13 @@ inline db::TableState* stateOf(db::Table* table) { return static_cast<db::TableS
 class TableFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/dbtab_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        host_ = pattern;
+        ASSERT_TRUE(scratch_.made());
+        host_ = scratch_.path().string();
         dos_ = "C:";
         for (char c : host_) dos_ += c == '/' ? '\\' : c;
         dos_ += '\\';
     }
-    void TearDown() override {
-        db::Table::shutdownEngine();
-        std::string cmd = "rm -rf '" + host_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
+    void TearDown() override { db::Table::shutdownEngine(); }
 
     std::string dos(const std::string& name) const { return dos_ + name; }
     std::string host(const std::string& name) const { return host_ + "/" + name; }
@@ -75,6 +70,7 @@ protected:
         return out;
     }
 
+    test_support::TemporaryDirectory scratch_{"dbtab_"};
     std::string host_, dos_;
 };
 

@@ -144,10 +144,7 @@ class CompileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(temporary.entered());
-        fs::create_directory(temporary.path() / "yearly");
-        ASSERT_NO_FATAL_FAILURE(test_support::startStandardScreen(
-            {.environmentDefaults = true, .bindEnvironment = true}));
-        ASSERT_EQ(openTables(), 0);
+        ASSERT_NO_FATAL_FAILURE(test_support::openSeasonTables());
         addTeam(0, "Aces");
         addTeam(1, "Bats");
         addTeam(2, "Cubs");
@@ -159,11 +156,7 @@ protected:
         addPlayer("100005", "Bats Reserve", "01", "04", 0, kBatsReserve);
         addPlayer("100006", "Cubs Batter", "02", "05", 0, kCubsBatter);
     }
-    void TearDown() override {
-        closePlayerList();
-        closeTables();
-        test_support::stopStandardScreen();
-    }
+    void TearDown() override { test_support::closeSeason(); }
 
     static void addTeam(int number, const char* name, uint8_t deleted = 0) {
         FantasyTeam team;
@@ -177,7 +170,7 @@ protected:
         PlayerRecord p = test_support::makePlayerRecord(
             {.id = id, .name = name, .mlPos = pos, .flTeam = team, .flPos = "00"});
         copyText(p.Period[slot], stats);
-        ASSERT_EQ(playerRecord(p, tables().player.id, RECORD_ADD), 0);
+        test_support::storePlayer(p);
     }
     // Give player `id` the statistics `stats` in slot `slot`.
     static void setSlot(const char* id, int slot, const char* stats) {

@@ -42,10 +42,8 @@ protected:
         return count;
     }
     static void storePlayer(const char* id, const char* flTeam) {
-        PlayerRecord p = test_support::makePlayerRecord(
-            {.id = id, .name = "SOMEONE", .flTeam = flTeam, .flPos = "04", .status = "1",
-             .salary = "000025"});
-        ASSERT_EQ(playerRecord(p, tables().player.id, RECORD_ADD), 0);
+        test_support::storePlayer({.id = id, .name = "SOMEONE", .flTeam = flTeam, .flPos = "04",
+                                   .status = "1", .salary = "000025"});
     }
     static std::string playerTeam(const char* id) {
         PlayerRecord p{};

@@ -38,16 +38,15 @@ protected:
 
     static void addPlayer(const char* name, const char* id, const char* mlTeam, const char* mlPos,
                           const char* flTeam, const char* status) {
-        PlayerRecord p = test_support::makePlayerRecord({.id = id,
-                                                         .name = name,
-                                                         .mlTeam = mlTeam,
-                                                         .mlPos = mlPos,
-                                                         .flTeam = flTeam,
-                                                         .flPos = "-1",
-                                                         .status = status,
-                                                         .faYear = "94",
-                                                         .ltContract = "N"});
-        ASSERT_EQ(playerRecord(p, tables().player.id, RECORD_ADD), 0);
+        test_support::storePlayer({.id = id,
+                                   .name = name,
+                                   .mlTeam = mlTeam,
+                                   .mlPos = mlPos,
+                                   .flTeam = flTeam,
+                                   .flPos = "-1",
+                                   .status = status,
+                                   .faYear = "94",
+                                   .ltContract = "N"});
     }
     void addRoster() {
         addPlayer("Smith, John", "000101", "03", "05", "07", "1");

@@ -42,16 +42,15 @@ protected:
     void TearDown() override { test_support::closeSeason(); }
     static void addPlayer(const char* id, const char* name, const char* mlTeam, const char* mlPos,
                           const char* flTeam) {
-        PlayerRecord p = test_support::makePlayerRecord({.id = id,
-                                                         .name = name,
-                                                         .mlTeam = mlTeam,
-                                                         .mlPos = mlPos,
-                                                         .eligPos = "10000000000",
-                                                         .flTeam = flTeam,
-                                                         .flPos = "00",
-                                                         .status = "1",
-                                                         .salary = "000005"});
-        ASSERT_EQ(playerRecord(p, tables().player.id, RECORD_ADD), 0);
+        test_support::storePlayer({.id = id,
+                                   .name = name,
+                                   .mlTeam = mlTeam,
+                                   .mlPos = mlPos,
+                                   .eligPos = "10000000000",
+                                   .flTeam = flTeam,
+                                   .flPos = "00",
+                                   .status = "1",
+                                   .salary = "000005"});
     }
     static void capture(std::string* screen) { test_support::captureScreenAtNextKey(screen); }
     // The box's value on interior row `row` (the window's top is row 8).

@@ -54,12 +54,7 @@ FantasyTeam loadedTeam(int number) {
     return team;
 }
 
-PlayerRecord storedPlayer(const char* id) {
-    PlayerRecord p{};
-    EXPECT_EQ(seekPlayers(tables().player.id, id), 0);
-    EXPECT_EQ(playerRecord(p, tables().player.id, RECORD_READ), 0);
-    return p;
-}
+PlayerRecord storedPlayer(const char* id) { return test_support::readPlayer(id); }
 
 TransRecord transaction(const char* date, const char* team, const char* id, const char* position,
                         const char* type, int cost, int paid, const char* tradeTeam = "-1") {

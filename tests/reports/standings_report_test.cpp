@@ -70,10 +70,7 @@ class StandingsReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home_.entered());
-        fs::create_directory(home_.path() / "yearly");
-        ASSERT_NO_FATAL_FAILURE(test_support::startStandardScreen(
-            {.environmentDefaults = true, .bindEnvironment = true}));
-        ASSERT_EQ(openTables(), 0);
+        ASSERT_NO_FATAL_FAILURE(test_support::openSeasonTables());
         // Hits, batting average and earned run average.
         ASSERT_NO_FATAL_FAILURE(saveFlags("YNNNNNNNNNNNNNNNNNYYN"));
         addTeam(0, "Aces", "Ann");
@@ -86,11 +83,7 @@ protected:
         addPlayer("100004", "Bats Pitcher", "01", "10", kBatsPitcher);
         addPlayer("100005", "Cubs Batter", "02", "05", kCubsBatter);
     }
-    void TearDown() override {
-        closePlayerList();
-        closeTables();
-        test_support::stopStandardScreen();
-    }
+    void TearDown() override { test_support::closeSeason(); }
     static void saveFlags(const char* flags) {
         LeagueSettings league;
         setLeagueDefaults(league, "040394");
@@ -110,7 +103,7 @@ protected:
         PlayerRecord p = test_support::makePlayerRecord(
             {.id = id, .name = name, .mlPos = pos, .flTeam = team, .flPos = "00"});
         copyText(p.Period[0], stats);
-        ASSERT_EQ(playerRecord(p, tables().player.id, RECORD_ADD), 0);
+        test_support::storePlayer(p);
     }
     static void compile(int index, const char* date) {
         PeriodMark m;

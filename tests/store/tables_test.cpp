@@ -180,8 +180,7 @@ const IndexCase kIndexCases[] = {
      [] { return seekMatching(tables().farm.table, tables().farm.flTeam, "01") == 0; }},
     {"player.idx", "Player",
      [] {
-         PlayerRecord p = makePlayer("100001", "Jones, Bob", "02", "04", "1");
-         ASSERT_EQ(playerRecord(p, tables().player.id, RECORD_ADD), 0);
+         test_support::storePlayer(makePlayer("100001", "Jones, Bob", "02", "04", "1"));
      },
      [] { return seekPlayers(tables().player.flTeam, "02") == 0; }},
     {"stats.idx", "Stats",
@@ -701,7 +700,7 @@ TEST_F(TablesTest, ThePlayerListIsRebuiltFromTheTransTable) {
         makePlayer("100003", "Closer, Cy", "01", "10", "1"),
         makePlayer("100004", "Nowhere, Di", "00", "-1", "1"),
     };
-    for (PlayerRecord& p : players) ASSERT_EQ(playerRecord(p, tables().player.id, RECORD_ADD), 0);
+    for (const PlayerRecord& p : players) ASSERT_NO_FATAL_FAILURE(test_support::storePlayer(p));
     TransRecord trans[] = {
         makeTrans("041193", "00", "100001", "06", "1"),  // entry; stamps period 1
         makeTrans("041193", "01", "100003", "10", "6"),  // nothing

@@ -40,8 +40,16 @@ PlayerRecord makePlayerRecord(const PlayerFields& fields) {
     copyText(p.Fa_year, fields.faYear);
     copyText(p.Lt_contract, fields.ltContract);
     for (auto& slot : p.Period) copyText(slot, fields.period);
+    if (fields.padName) padText(p.Name, ' ', 18, 1);
     return p;
 }
+
+void storePlayer(const PlayerRecord& record) {
+    PlayerRecord p = record;
+    ASSERT_EQ(playerRecord(p, tables().player.id, RECORD_ADD), 0) << record.Id;
+}
+
+void storePlayer(const PlayerFields& fields) { storePlayer(makePlayerRecord(fields)); }
 
 UpdateRecord makeUpdateRecord(const UpdateFields& f) {
     UpdateRecord u{};
@@ -65,11 +73,15 @@ void writeUpdateFile(const char* path, const std::vector<UpdateRecord>& records)
     writeRecordFile(path, kUpdateRecordLength, raw);
 }
 
-void openSeason() {
+void openSeasonTables() {
     std::filesystem::create_directory("yearly");
     std::filesystem::create_directory("update");
     ASSERT_NO_FATAL_FAILURE(startStandardScreen({.environmentDefaults = true, .bindEnvironment = true}));
     ASSERT_EQ(openTables(), 0);
+}
+
+void openSeason() {
+    ASSERT_NO_FATAL_FAILURE(openSeasonTables());
     FantasyTeam team;
     setNewTeam(team, 0, 260);
     copyText(team.name, "Bombers");
@@ -121,6 +133,14 @@ PlayerRecord readPlayer(const char* id) {
     PlayerRecord p{};
     EXPECT_EQ(seekPlayers(tables().player.id, id), 0) << id;
     EXPECT_EQ(playerRecord(p, tables().player.id, RECORD_READ), 0) << id;
+    return p;
+}
+
+PlayerRecord findPlayer(const char* id) {
+    PlayerRecord p{};
+    if (seekPlayers(tables().player.id, id) != 0 ||
+        playerRecord(p, tables().player.id, RECORD_READ) != 0)
+        return PlayerRecord{};
     return p;
 }
 

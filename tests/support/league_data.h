@@ -31,8 +31,14 @@ struct PlayerFields {
     const char* faYear = "93";
     const char* ltContract = "0";
     const char* period = "-100000000000000000000000";  // every period slot
+    bool padName = false;  // Name blank-padded to 18, as the updates store it
 };
 PlayerRecord makePlayerRecord(const PlayerFields& fields);
+
+// The one writer of player records: add the record (or one built from
+// `fields`) to the open player table; fails the test when the add fails.
+void storePlayer(const PlayerRecord& record);
+void storePlayer(const PlayerFields& fields);
 
 // The fields of an update-file record; Name is blank-padded to 18.
 struct UpdateFields {
@@ -55,6 +61,8 @@ void writeUpdateFile(const char* path, const std::vector<UpdateRecord>& records)
 // Fails the test (fatally) when a step fails: call it inside
 // ASSERT_NO_FATAL_FAILURE. closeSeason closes what it opened.
 void openSeason();
+// The same without the team, for tests that make their own teams.
+void openSeasonTables();
 void closeSeason();
 
 // Add professional team `number` of `league` to mlteams.db (which must
@@ -70,5 +78,7 @@ void addPlaceholderStats(int period, const char* date);
 // this Id (both fail the test when a read fails).
 std::vector<TransRecord> readTransactions();
 PlayerRecord readPlayer(const char* id);
+// The player with this Id, or an empty record (Id "") when there is none.
+PlayerRecord findPlayer(const char* id);
 
 }  // namespace test_support

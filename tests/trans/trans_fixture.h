@@ -74,10 +74,9 @@ protected:
         copyText(t.name, name);
         ASSERT_EQ(saveTeam(t), 0);
     }
-    static void addPlayer(const test_support::PlayerFields& fields) {
-        PlayerRecord p = test_support::makePlayerRecord(fields);
-        padText(p.Name, ' ', 18, 1);
-        ASSERT_EQ(playerRecord(p, tables().player.id, RECORD_ADD), 0) << fields.id;
+    static void addPlayer(test_support::PlayerFields fields) {
+        fields.padName = true;
+        test_support::storePlayer(fields);
     }
     static FantasyTeam team(int number) {
         FantasyTeam t;

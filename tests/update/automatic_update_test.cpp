@@ -61,23 +61,16 @@ protected:
         setPeriodCompiler(nullptr);
         test_support::closeSeason();
     }
-    static void storePlayer(const test_support::PlayerFields& fields) {
-        PlayerRecord p = test_support::makePlayerRecord(fields);
-        padText(p.Name, ' ', 18, 1);
-        ASSERT_EQ(playerRecord(p, tables().player.id, RECORD_ADD), 0) << fields.id;
+    static void storePlayer(test_support::PlayerFields fields) {
+        fields.padName = true;
+        test_support::storePlayer(fields);
     }
     static void writeUpdateFile(const std::string& name, const std::vector<UpdateRecord>& records) {
         const std::string path = "update/" + name;
         test_support::writeUpdateFile(path.c_str(), records);
     }
     // The player with this Id, or an empty record (Id "") when there is none.
-    static PlayerRecord player(const char* id) {
-        PlayerRecord p{};
-        if (seekPlayers(tables().player.id, id) != 0 ||
-            playerRecord(p, tables().player.id, RECORD_READ) != 0)
-            return PlayerRecord{};
-        return p;
-    }
+    static PlayerRecord player(const char* id) { return test_support::findPlayer(id); }
     // Run the automatic update answering every box with Enter (Continue,
     // Ok, Thank you); the screens at each box are appended to `boxes`.
     void runAnswering(int boxCount) {

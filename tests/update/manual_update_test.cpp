@@ -65,18 +65,11 @@ protected:
         setPeriodCompiler(nullptr);
         test_support::closeSeason();
     }
-    static void storePlayer(const test_support::PlayerFields& fields) {
-        PlayerRecord p = test_support::makePlayerRecord(fields);
-        padText(p.Name, ' ', 18, 1);
-        ASSERT_EQ(playerRecord(p, tables().player.id, RECORD_ADD), 0) << fields.id;
+    static void storePlayer(test_support::PlayerFields fields) {
+        fields.padName = true;
+        test_support::storePlayer(fields);
     }
-    static PlayerRecord player(const char* id) {
-        PlayerRecord p{};
-        if (seekPlayers(tables().player.id, id) != 0 ||
-            playerRecord(p, tables().player.id, RECORD_READ) != 0)
-            return PlayerRecord{};
-        return p;
-    }
+    static PlayerRecord player(const char* id) { return test_support::findPlayer(id); }
     // The lookup's League, Team and Player lists: National, Cubs, player n.
     static void pickCubsPlayer(char n) {
         headless::key('1');

@@ -44,8 +44,7 @@ protected:
     }
     void TearDown() override { test_support::closeSeason(); }
     static void storePlayer(const test_support::PlayerFields& fields) {
-        PlayerRecord p = test_support::makePlayerRecord(fields);
-        ASSERT_EQ(playerRecord(p, tables().player.id, RECORD_ADD), 0) << fields.id;
+        test_support::storePlayer(fields);
     }
     static void addFarm(const char* id, const char* lname, const char* mlTeam, const char* mlPos,
                         const char* flTeam) {
@@ -60,13 +59,7 @@ protected:
         ASSERT_EQ(farmRecord(f, tables().farm.id, RECORD_ADD), 0);
     }
     // The player with this Id, or an empty record (Id "") when there is none.
-    static PlayerRecord player(const char* id) {
-        PlayerRecord p{};
-        if (seekPlayers(tables().player.id, id) != 0 ||
-            playerRecord(p, tables().player.id, RECORD_READ) != 0)
-            return PlayerRecord{};
-        return p;
-    }
+    static PlayerRecord player(const char* id) { return test_support::findPlayer(id); }
     static int count(db::Table* table, db::Index* index) {
         int n = 0;
         for (int r = db::Table::first(table, index); r == 1; r = db::Table::next(table, index)) ++n;

@@ -36,10 +36,7 @@ class RemoveUpdateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(temporary.entered());
-        fs::create_directory(temporary.path() / "yearly");
-        ASSERT_NO_FATAL_FAILURE(test_support::startStandardScreen(
-            {.environmentDefaults = true, .bindEnvironment = true}));
-        ASSERT_EQ(openTables(), 0);
+        ASSERT_NO_FATAL_FAILURE(test_support::openSeasonTables());
         LeagueSettings league{};
         ASSERT_EQ(saveLeague(league), 0);
         for (int n = 0; n < 2; ++n) {
@@ -53,20 +50,18 @@ protected:
              .status = "1", .salary = "000012", .ltContract = "1"});
         copyText(p.Period[0], kSlot0);
         copyText(p.Period[1], kSlot1);
-        ASSERT_EQ(playerRecord(p, tables().player.id, RECORD_ADD), 0);
+        ASSERT_NO_FATAL_FAILURE(test_support::storePlayer(p));
         PlayerRecord q = test_support::makePlayerRecord(
             {.id = "100002", .name = "MAY, DERRICK", .flTeam = "01", .flPos = "01", .status = "1"});
         copyText(q.Period[0], "0110100010000000000000000");
-        ASSERT_EQ(playerRecord(q, tables().player.id, RECORD_ADD), 0);
+        ASSERT_NO_FATAL_FAILURE(test_support::storePlayer(q));
         ASSERT_EQ(compilePeriod(mark(0, "040394")), 0);
         ASSERT_EQ(compilePeriod(mark(1, "041094")), 0);
         ASSERT_NO_FATAL_FAILURE(addTransAndFarm("100009"));
     }
     void TearDown() override {
         platform::clearFaults();
-        closePlayerList();
-        closeTables();
-        test_support::stopStandardScreen();
+        test_support::closeSeason();
     }
 
     static PeriodMark mark(int index, const char* date) {
@@ -105,13 +100,7 @@ protected:
         EXPECT_EQ(loadTeam(t), 0);
         return t;
     }
-    static PlayerRecord player(const char* id) {
-        PlayerRecord p{};
-        if (seekPlayers(tables().player.id, id) != 0 ||
-            playerRecord(p, tables().player.id, RECORD_READ) != 0)
-            return PlayerRecord{};
-        return p;
-    }
+    static PlayerRecord player(const char* id) { return test_support::findPlayer(id); }
     // Queue the answers (Enter on the first button, Down + Enter on the
     // second), keeping the screen at each box.
     void answer(std::initializer_list<int> buttons) {
