@@ -80,6 +80,30 @@ TEST(SlotTotals, PitchersCarryThirdsAndTotalsSaturate) {
     EXPECT_EQ(batter.totals[20], 0);
 }
 
+// Thirds of an inning carry into whole innings across pitchers, not only
+// within one slot. Each pitcher here also brings one whole inning.
+TEST(SlotTotals, ThirdsOfAnInningCarryOverSeveralPitchers) {
+    struct Case {
+        const char* thirds;  // one digit per pitcher
+        int innings, leftOver;
+    };
+    const Case cases[] = {
+        {"22", 3, 1},    // 2 + 4/3
+        {"111", 4, 0},   // 3 + 3/3
+        {"2222", 6, 2},  // 4 + 8/3
+    };
+    for (const Case& c : cases) {
+        FantasyTeam team;
+        for (const char* t = c.thirds; *t != 0; ++t) {
+            char slot[] = "00001.0000000000000000000";
+            slot[6] = *t;
+            addSlotToTotals(team, slot, true);
+        }
+        EXPECT_EQ(team.totals[TOTAL_INNINGS], c.innings) << c.thirds;
+        EXPECT_EQ(team.totals[TOTAL_THIRDS], c.leftOver) << c.thirds;
+    }
+}
+
 // ------------------------------------------------------------- ranking
 
 StandingsList listOf(std::initializer_list<double> values) {

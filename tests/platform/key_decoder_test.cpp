@@ -106,6 +106,19 @@ const KeyCase kKeyCases[] = {
 INSTANTIATE_TEST_SUITE_P(Dialects, KeySequences, ::testing::ValuesIn(kKeyCases),
                          caseName<::testing::TestParamInfo<KeyCase>>);
 
+// The PC codes of Alt with a key, Alt-Esc among them (the terminal sends
+// Esc twice for it, which reads as two Escs, so only the table gives it).
+TEST(KeyDecoder, AltCodesOfLettersDigitsAndControlKeys) {
+    struct Case {
+        int key, code;
+    };
+    const Case cases[] = {
+        {key::Esc, 129}, {key::Backspace, 142}, {key::Enter, 156}, {'q', 144},
+        {'M', 178},      {'1', 248},            {'8', 255},        {'9', -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::detail::altKeyCode(c.key), c.code) << c.key;
+}
+
 TEST(KeyDecoder, EscWaitsForTheTimeoutBeforeItCounts) {
     KeyDecoder d;
     std::vector<InputEvent> out;
