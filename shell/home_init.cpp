@@ -7,6 +7,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "store/environment.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -57,6 +59,20 @@ int refuse(std::FILE* err, const std::string& text) {
     return 1;
 }
 
+// The program runs in a home only when its DOS form fits the settings'
+// path fields: a home it would refuse at start-up is not made.
+bool usableAsHome(const fs::path& home) {
+    std::error_code error;
+    fs::path full = fs::weakly_canonical(fs::absolute(home, error), error);
+    if (error) return false;
+    std::string dos = "C:";
+    for (char c : full.string()) {
+        if (c == '\\') return false;
+        dos += c == '/' ? '\\' : c;
+    }
+    return homeDirectoryFits(dos);
+}
+
 }  // namespace
 
 int initHome(const std::string& home, const std::string& shipped, std::FILE* out, std::FILE* err) {
@@ -73,6 +89,10 @@ int initHome(const std::string& home, const std::string& shipped, std::FILE* out
             return refuse(err, home + " already holds a league's files (" + found +
                                    "); nothing was changed.");
     }
+    if (!usableAsHome(target))
+        return refuse(err, home + ": the path is too long for QUILLOR (its DOS form must fit 260 "
+                                  "characters) or holds characters a DOS path cannot carry; "
+                                  "nothing was changed.");
     fs::create_directories(target, error);
     if (error) return refuse(err, "cannot make " + home + ": " + error.message());
     for (const char* directory : kSeasonDirectories) {

@@ -88,6 +88,14 @@ void decodeEnvironment(const uint8_t (&record)[kEnvironmentRecordLength], Enviro
     s.settingsChanged = record[kChangedAt];
 }
 
+bool homeDirectoryFits(std::string home) {
+    if (home.empty() || home.back() != '\\') home += '\\';
+    // The longer of the two derived paths must still fit its field, and a
+    // control character or a second colon cannot be carried by a DOS path.
+    if (home.size() + std::strlen("YEARLY\\") > kPathFieldSize - 1) return false;
+    return !hasControlCharacter(home.c_str()) && home.find(':', 2) == std::string::npos;
+}
+
 int setEnvironmentDefaults() {
     EnvironmentSettings& s = environment();
     s.notIbmCompatible = 0;
@@ -101,10 +109,7 @@ int setEnvironmentDefaults() {
 
     std::string home = platform::dosCurrentDirectory(platform::dosCurrentDrive());
     if (home.empty() || home.back() != '\\') home += '\\';
-    // The longer of the two derived paths must still fit its field, and a
-    // control character or a second colon cannot be carried by a DOS path.
-    if (home.size() + std::strlen("YEARLY\\") > kPathFieldSize - 1) return -1;
-    if (hasControlCharacter(home.c_str()) || home.find(':', 2) != std::string::npos) return -1;
+    if (!homeDirectoryFits(home)) return -1;
 
     copyText(s.homeDirectory, home.c_str());
     copyText(s.yearlyDirectory, s.homeDirectory);

@@ -47,6 +47,12 @@ void decodeEnvironment(const uint8_t (&record)[kEnvironmentRecordLength],
 // refuse to run).
 int setEnvironmentDefaults();
 
+// True when `home`, a DOS directory path ("C:\\..." with or without its
+// trailing "\\"), can be the home directory: home + "YEARLY\\" fits a
+// 260-character path field, and it holds no control character and no
+// colon past the drive's.
+bool homeDirectoryFits(std::string home);
+
 // Read envir.dat in the current directory into environment(): 0 done, 3 the
 // file is missing, 2 it cannot be opened or read or is not an envir.dat
 // (wrong record length, no record). On success copies snowWait to the

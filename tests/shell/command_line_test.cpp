@@ -153,12 +153,20 @@ TEST_F(InitHome, AHomeHoldingALeagueIsLeftAsItIsWithStatusOne) {
     }
 }
 
-TEST_F(InitHome, NoShippedFilesOrAFileInTheWayChangeNothing) {
+TEST_F(InitHome, NoShippedFilesAFileInTheWayOrAPathTheProgramRefusesChangeNothing) {
     EXPECT_EQ(streams.run([&](std::FILE* o, std::FILE* e) { return initHome((scratch / "h").string(), "", o, e); }), 1);
     EXPECT_FALSE(fs::exists(scratch / "h"));
     scratch.write("plain", "x");
     EXPECT_EQ(init(scratch / "plain"), 1);
     EXPECT_NE(streams.err.find("not a directory"), std::string::npos);
+
+    // Start-up refuses these homes, so they are not made.
+    const fs::path refused[] = {scratch / std::string(250, 'l'), scratch / "back\\slash"};
+    for (const fs::path& home : refused) {
+        EXPECT_EQ(init(home), 1) << home;
+        EXPECT_NE(streams.err.find("the path is too long for QUILLOR"), std::string::npos) << streams.err;
+        EXPECT_FALSE(fs::exists(home));
+    }
 }
 
 }  // namespace
