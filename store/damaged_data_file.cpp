@@ -6,7 +6,9 @@
 
 namespace {
 
-constexpr int kRepairButton = 0;
+// Stop comes first: Enter, or a session without a screen (which answers
+// every question with its first button), never changes a file.
+constexpr int kRepairButton = 1;
 
 const char* whatIsWrong(db::DataFileDamage damage) {
     switch (damage) {
@@ -19,6 +21,15 @@ const char* whatIsWrong(db::DataFileDamage damage) {
 
 }  // namespace
 
+void tellUnreadableDataFile(const TableSchema& schema, const char* why) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "[The file '%s.db' is damaged:|%s.|QUILLOR leaves it as it is:|"
+                  "restore it from a backup copy.][Sorry]",
+                  schema.name, why);
+    displayAlert(kNoHelpTopic, text);
+}
+
 int checkOpenedDataFile(const TableSchema& schema, const char* path, db::Table*& t,
                         bool& rebuildIndexes) {
     const db::DataFileState state = db::Table::inspectDataFile(t);
@@ -29,7 +40,7 @@ int checkOpenedDataFile(const TableSchema& schema, const char* path, db::Table*&
     char text[256];
     std::snprintf(text, sizeof text,
                   "[The file '%s.db' is damaged:|%s.|Repair keeps its %ld whole record%s,|"
-                  "keeps the damaged file as %s.bad|and rebuilds the indexes.][Repair|Stop]",
+                  "keeps the damaged file as %s.bad|and rebuilds the indexes.][Stop|Repair]",
                   schema.name, whatIsWrong(state.damage), state.records,
                   state.records == 1 ? "" : "s", schema.name);
     if (displayAlert(kNoHelpTopic, text) != kRepairButton) return -1;

@@ -1,7 +1,7 @@
 // A season table whose data file is damaged is never run on silently. As
 // the table opens, its data file is measured against itself and its index
 // file (db::Table::inspectDataFile); a damaged one is told by name with
-// what is wrong, and the user chooses:
+// what is wrong, and the user chooses (Stop first, so Enter changes nothing):
 //   Repair  the damaged file is kept whole as <name>.bad, the data file
 //           becomes its header and every whole record before the damage,
 //           and the indexes are rebuilt from those records;
@@ -10,6 +10,11 @@
 #pragma once
 #include "db/table.h"
 #include "store/tables.h"
+
+// A data file that is there but cannot be opened as this table: told by
+// name with `why` ("its header cannot be read"); nothing is written, and
+// the start fails.
+void tellUnreadableDataFile(const TableSchema& schema, const char* why);
 
 // `t` is the table just opened from `path`. 0 when its data file is sound,
 // or was repaired: `t` is then the table opened again and `rebuildIndexes`

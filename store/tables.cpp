@@ -104,7 +104,11 @@ int openTable(const TableSchema& schema, db::Table*& table, db::Index** const* s
         if (t == nullptr) {
             // Only a data file that is not there may be made anew; one that
             // exists but will not open holds the season and stays untouched.
-            if (db::Table::checkPath(path) != db::kDataFileMissing) return -1;
+            if (const int exists = db::Table::checkPath(path); exists != db::kDataFileMissing) {
+                if (exists == db::kDataFileExists && error == db::tableerr::DataFile)
+                    tellUnreadableDataFile(schema, "its header cannot be read");
+                return -1;
+            }
             discardTypeAhead();
             t = db::Table::create(path, schema.pageSize, schema.fields);
             if (t == nullptr) return -1;
@@ -116,6 +120,7 @@ int openTable(const TableSchema& schema, db::Table*& table, db::Index** const* s
             repair = false;
         } else if (!fieldsMatch(t, schema)) {
             db::Table::close(t);
+            tellUnreadableDataFile(schema, "it holds a table of other fields");
             return -1;
         } else {
             // A damaged data file is told and repaired or left alone; its

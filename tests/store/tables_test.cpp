@@ -376,7 +376,7 @@ TEST_F(TablesTest, ADamagedDataFileIsToldAndRepairedOnlyWhenAsked) {
             fs::remove(yearly / "player.bad");
             std::string screen;
             test_support::captureScreenAtNextKey(&screen, true);
-            if (!repair) headless::key(platform::key::Down);
+            if (repair) headless::key(platform::key::Down);
             headless::key(platform::key::Enter);
             const int opened = openTables();
             EXPECT_NE(screen.find("The file 'player.db' is damaged:"), std::string::npos) << screen;
@@ -857,7 +857,11 @@ TEST_F(StartUpTest, ADamagedDataFileEndsTheStartWithStatus255AndIsLeftAlone) {
         std::string screen;
         captureScreen(&screen);
         headless::key(platform::key::Enter);
+        captureScreen(&screen);
+        headless::key(platform::key::Enter);
         EXPECT_EQ(run(), 255);
+        EXPECT_NE(screen.find("The file 'player.db' is damaged:"), std::string::npos);
+        EXPECT_NE(screen.find("restore it from a backup copy"), std::string::npos);
         EXPECT_NE(screen.find("Problems opening Databases!"), std::string::npos);
         EXPECT_NE(output.find("Error in Database encountered."), std::string::npos);
         EXPECT_EQ(output.find("files are closed"), std::string::npos);
