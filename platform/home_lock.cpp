@@ -54,7 +54,9 @@ HomeLockResult takeHomeLock(const char* directory) {
     int fd = -1;
     for (int attempt = 0; attempt < 10 && fd < 0; ++attempt) {
         fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) return HomeLockResult::Unavailable;
+        if (fd < 0)
+            return errno == EROFS || errno == EACCES || errno == EPERM ? HomeLockResult::ReadOnly
+                                                                       : HomeLockResult::Unavailable;
         if (lockExclusive(fd) != 0) {
             bool busy = errno == EWOULDBLOCK;
             ::close(fd);

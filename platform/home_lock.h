@@ -13,7 +13,8 @@ namespace platform {
 enum class HomeLockResult {
     Taken,        // this copy holds the lock
     Busy,         // another copy holds it
-    Unavailable,  // the lock file cannot be made (read-only home): run unlocked
+    ReadOnly,     // the home cannot be written to (read-only, no permission)
+    Unavailable,  // the lock file cannot be made or locked otherwise: run unlocked
 };
 
 // Take the lock in the host directory `directory` (empty: the current one).

@@ -54,6 +54,9 @@ const FatalText kFatalTexts[] = {
     {kFatalBadHome,
      "\n\nThe path of this directory is too long, or holds characters\n"
      "that a DOS path cannot carry. Please run QUILLOR from another one.\n"},
+    {kFatalReadOnlyHome,
+     "\n\nQUILLOR cannot write to this directory (it is read-only\n"
+     "or not yours), and it keeps the season's files there.\n"},
 };
 
 bool restoreTerminal = false;
@@ -187,9 +190,18 @@ int claimHome() {
         setFatalCode(kFatalBadHome);
         return -1;
     }
-    if (platform::takeHomeLock() == platform::HomeLockResult::Busy) {
+    const platform::HomeLockResult lock = platform::takeHomeLock();
+    if (lock == platform::HomeLockResult::Busy) {
         alert(kNoHelpTopic, "[QUILLOR is already running|in this directory!][Sorry]");
         setFatalCode(kFatalAlreadyRunning);
+        return -1;
+    }
+    // Every file of the season is written here: without the right to write
+    // the first save would fail, and an open for writing would take a sound
+    // file for a damaged one.
+    if (lock == platform::HomeLockResult::ReadOnly) {
+        alert(kNoHelpTopic, "[QUILLOR cannot write to this directory:|it is read-only or not yours.][Sorry]");
+        setFatalCode(kFatalReadOnlyHome);
         return -1;
     }
     return 0;

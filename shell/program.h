@@ -47,3 +47,4 @@ int shutDown(int status);
 // fatalCode values beyond the shared ones that only start-up sets.
 constexpr int kFatalAlreadyRunning = 7;  // another copy runs in this home directory
 constexpr int kFatalBadHome = 8;         // the home path cannot be carried as a DOS path
+constexpr int kFatalReadOnlyHome = 9;    // the home directory cannot be written to

@@ -385,6 +385,39 @@ TEST_F(ProgramTest, AFailedStartKeepsTheMarkerOfAnUncleanRunForTheNextStart) {
     EXPECT_EQ(test_support::readHostFile(home / "quillor.lck"), "running\n");
 }
 
+// A directory this process cannot create files in: the home made read-only,
+// or for root, whom permissions do not stop, sysfs; "" when there is none.
+fs::path unwritableDirectory(const fs::path& home) {
+    if (::geteuid() != 0) {
+        fs::permissions(home, fs::perms::owner_write, fs::perm_options::remove);
+        return home;
+    }
+    const int fd = ::open("/sys/quillor-probe", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink("/sys/quillor-probe");
+        return {};
+    }
+    return "/sys";
+}
+
+TEST_F(ProgramTest, AHomeThatCannotBeWrittenToIsToldSoAndEnds) {
+    const fs::path unwritable = unwritableDirectory(home);
+    if (unwritable.empty()) GTEST_SKIP() << "no directory here refuses new files";
+    ASSERT_TRUE(test_support::TemporaryHome::enter(unwritable));
+    std::string screen;
+    onScreen(&screen);
+    headless::key(Enter);
+    const int status = run();
+    fs::permissions(home, fs::perms::owner_all, fs::perm_options::add);
+    ASSERT_TRUE(test_support::TemporaryHome::enter(home));
+    EXPECT_EQ(status, 255);
+    EXPECT_NE(screen.find("QUILLOR cannot write to this directory:"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("damaged"), std::string::npos) << screen;
+    EXPECT_EQ(output, "\n\nQUILLOR cannot write to this directory (it is read-only\n"
+                      "or not yours), and it keeps the season's files there.\n" + kByeNoFiles);
+}
+
 TEST_F(ProgramTest, ASecondCopyInTheSameHomeIsToldSoAndEnds) {
     int fd = ::open((home / "quillor.lck").c_str(), O_RDWR | O_CREAT, 0666);
     ASSERT_GE(fd, 0);
