@@ -303,6 +303,8 @@ int compileNewPeriod(const PeriodMark& mark) {
 
 int compilePeriod(const PeriodMark& mark) {
     if (tables().stats.table == nullptr || tables().player.table == nullptr) return -1;
+    // The teams are read and written many times over: flteams.db stays open.
+    KeepLeagueFilesOpen keep;
     int status = -1;
     if (mark.index >= 0) {
         status = compileNewPeriod(mark);

@@ -1,7 +1,8 @@
 // The league-file helpers: each call is one open, one record operation and
-// one close of a record file.
+// one close of a record file, unless the files are being kept open.
 #include "store/league_files.h"
 
+#include <string>
 #include <vector>
 
 #include "db/record_file.h"
@@ -46,8 +47,44 @@ bool wholeFile(const RecordFile& file, std::size_t length) {
     return platform::dosFileSize(file.handle) == expected;
 }
 
+// While a KeepLeagueFilesOpen lives, the files its calls open stay open
+// (found by the path they were opened by) and are closed when it goes.
+struct KeptFile {
+    std::string path;
+    RecordFile file;
+};
+int keepDepth = 0;
+std::vector<KeptFile> kept;
+
+KeptFile* keptFile(const char* path) {
+    if (keepDepth == 0) return nullptr;
+    for (KeptFile& k : kept)
+        if (k.path == path) return &k;
+    return nullptr;
+}
+
+// Keep `file` (just opened and found whole) open for the next calls; false
+// when nothing is being kept, and the caller closes it.
+bool keep(const char* path, RecordFile& file) {
+    if (keepDepth == 0) return false;
+    kept.push_back(KeptFile{path, file});
+    return true;
+}
+
+bool closeKept(const char* path) {
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i].path != path) continue;
+        const bool closed = closeFile(kept[i].file);
+        kept.erase(kept.begin() + long(i));
+        return closed;
+    }
+    return true;
+}
+
 template <std::size_t L>
 int loadRecord(const char* path, int32_t number, uint8_t (&record)[L]) {
+    if (KeptFile* k = keptFile(path))
+        return RecordFile::readRecord(k->file, number, record) == 0 ? LEAGUE_FILE_OK : LEAGUE_FILE_FAILED;
     RecordFile file;
     if (int opened = openExisting(path, file); opened != LEAGUE_FILE_OK) return opened;
     int status = LEAGUE_FILE_OK;
@@ -55,14 +92,29 @@ int loadRecord(const char* path, int32_t number, uint8_t (&record)[L]) {
     // mean reading a different layout (or past the buffer).
     if (!wholeFile(file, L) || RecordFile::readRecord(file, number, record) != 0)
         status = LEAGUE_FILE_FAILED;
-    closeFile(file);
+    if (status != LEAGUE_FILE_OK || !keep(path, file)) closeFile(file);
     return status;
 }
 
 // Stores `record` as team `number` (record number + 1): rewrites an existing
 // record or appends the next one.
+// Rewrite or append record `wanted` of an open file.
+template <std::size_t L>
+bool putRecord(RecordFile& file, int32_t wanted, const uint8_t (&record)[L]) {
+    if (wanted <= file.slotCount()) return RecordFile::writeRecord(file, wanted, record) == 0;
+    // With no deleted slots an add always appends, so the new record gets
+    // exactly the wanted number.
+    if (wanted != file.slotCount() + 1 || file.firstFree() != 0) return false;
+    int32_t added = 0;
+    return RecordFile::addRecord(file, added, record) == 0 && added == wanted;
+}
+
 template <std::size_t L>
 int storeRecord(const char* path, int32_t number, const uint8_t (&record)[L], bool mayCreate) {
+    if (KeptFile* k = keptFile(path)) {
+        if (number < 0 || number >= INT32_MAX) return LEAGUE_FILE_FAILED;
+        return putRecord(k->file, number + 1, record) ? LEAGUE_FILE_OK : LEAGUE_FILE_FAILED;
+    }
     int probe = probePath(path);
     if (probe == PATH_DIRECTORY) return LEAGUE_FILE_FAILED;
     if (probe != PATH_FILE) {
@@ -76,16 +128,8 @@ int storeRecord(const char* path, int32_t number, const uint8_t (&record)[L], bo
         closeFile(file);
         return LEAGUE_FILE_FAILED;
     }
-    int32_t wanted = number + 1;
-    bool stored = false;
-    if (wanted <= file.slotCount()) {
-        stored = RecordFile::writeRecord(file, wanted, record) == 0;
-    } else if (wanted == file.slotCount() + 1 && file.firstFree() == 0) {
-        // With no deleted slots an add always appends, so the new record
-        // gets exactly the wanted number.
-        int32_t added = 0;
-        stored = RecordFile::addRecord(file, added, record) == 0 && added == wanted;
-    }
+    const bool stored = putRecord(file, number + 1, record);
+    if (stored && keep(path, file)) return LEAGUE_FILE_OK;
     bool closed = closeFile(file);
     return stored && closed ? LEAGUE_FILE_OK : LEAGUE_FILE_FAILED;
 }
@@ -104,6 +148,10 @@ int probePath(const char* path) {
 
 int recordCount(const char* path, int16_t& count) {
     count = 0;
+    if (KeptFile* k = keptFile(path)) {
+        count = int16_t(uint16_t(uint32_t(k->file.slotCount()) & 0xFFFF));
+        return LEAGUE_FILE_OK;
+    }
     RecordFile file;
     if (int opened = openExisting(path, file); opened != LEAGUE_FILE_OK) return opened;
     count = int16_t(uint16_t(uint32_t(file.slotCount()) & 0xFFFF));
@@ -123,6 +171,14 @@ int checkLeagueFile(const char* path, std::size_t recordLength, bool needsRecord
     return sound ? LEAGUE_FILE_OK : LEAGUE_FILE_FAILED;
 }
 
+KeepLeagueFilesOpen::KeepLeagueFilesOpen() { ++keepDepth; }
+
+KeepLeagueFilesOpen::~KeepLeagueFilesOpen() {
+    if (--keepDepth > 0) return;
+    for (KeptFile& k : kept) closeFile(k.file);
+    kept.clear();
+}
+
 int loadLeague(LeagueSettings& league) {
     uint8_t record[kLeagueRecordLength];
     int status = loadRecord(kLeagueFileName, 1, record);
@@ -133,6 +189,9 @@ int loadLeague(LeagueSettings& league) {
 int saveLeague(const LeagueSettings& league) {
     uint8_t record[kLeagueRecordLength];
     encodeLeague(league, record);
+    // The new file takes the old one's place: a kept handle would go on
+    // reading the old one.
+    if (!closeKept(kLeagueFileName)) return LEAGUE_FILE_FAILED;
     if (probePath(kLeagueFileName) == PATH_DIRECTORY) return LEAGUE_FILE_FAILED;
     // A temporary file left by an interrupted save is never the league.
     if (RecordFile::removeFile(kLeagueTempName) != 0) return LEAGUE_FILE_FAILED;

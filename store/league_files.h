@@ -3,12 +3,27 @@
 //
 // Every helper opens its file, does one operation and closes it again, so
 // no file stays open between calls and a header changed by an add reaches
-// the disk at once. The callers choose the messages.
+// the disk at once; except while a KeepLeagueFilesOpen lives (a long piece
+// of work inside one unit of work, such as a compile): then each file
+// stays open from its first use until the keeper goes. The callers choose
+// the messages.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 #include "store/league_records.h"
+
+// Keeps the league files open between the helpers' calls while it lives
+// (the outermost of nested keepers closes them). Nothing may delete,
+// rename or replace a kept file meanwhile (saveLeague closes the league's
+// first); it must end before the unit of work around it does.
+class KeepLeagueFilesOpen {
+public:
+    KeepLeagueFilesOpen();
+    ~KeepLeagueFilesOpen();
+    KeepLeagueFilesOpen(const KeepLeagueFilesOpen&) = delete;
+    KeepLeagueFilesOpen& operator=(const KeepLeagueFilesOpen&) = delete;
+};
 
 // The helpers' statuses.
 constexpr int LEAGUE_FILE_OK = 0;
