@@ -2,6 +2,8 @@
 #include "update/update_file.h"
 
 #include <cstring>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "db/record_file.h"
@@ -101,7 +103,11 @@ int emptyPeriodSlot(int k) {
     return status;
 }
 
-void stampPeriod(int k) {
+namespace {
+
+// stampPeriod, leaving out the players whose Ids are in `merging`: the
+// merge that follows writes their whole slot, team and status included.
+void stampPeriodExcept(int k, const std::unordered_set<std::string>& merging) {
     PlayerTable& players = tables().player;
     if (players.table == nullptr || k < 0 || k >= kPlayerPeriodCount) return;
     int16_t teams = 0;
@@ -112,11 +118,16 @@ void stampPeriod(int k) {
         if (seekPlayers(players.flTeam, key) != 0) continue;
         do {
             if (playerRecord(player, players.flTeam, RECORD_READ) != 0) continue;
+            if (merging.count(player.Id) != 0) continue;
             stampPeriodSlot(player.Period[k], player.Fl_team, player.Status);
             if (playerRecord(player, players.flTeam, RECORD_UPDATE) != 0) break;
         } while (!aborted() && nextMatchingPlayer(players.flTeam, key) == 0);
     }
 }
+
+}  // namespace
+
+void stampPeriod(int k) { stampPeriodExcept(k, {}); }
 
 namespace {
 
@@ -184,7 +195,11 @@ int applyUpdateFile(const char* path, const PeriodMark& mark, UpdateFileReport* 
         char shown[kShownDateSize];
         showUpdateLine(kPeriodLabel, slashedDate(mark.date, shown), kPeriodRow);
         status = emptyPeriodSlot(k);
-        if (status == 0) stampPeriod(k);
+        // The players the file names by Id get their slot from the merge.
+        std::unordered_set<std::string> merging;
+        for (std::size_t r = 0; r < records.size(); ++r)
+            if (usable[r]) merging.insert(records[r].Id);
+        if (status == 0) stampPeriodExcept(k, merging);
         else fileFailure(report, kWriteFailed);
     }
 
