@@ -28,6 +28,28 @@ bool isDateCompiled(PeriodMark& mark) {
     StatsTable& stats = tables().stats;
     if (stats.table == nullptr || db::Table::first(stats.table, stats.period) != db::result::Ok) return false;
     StatsRecord record{};
+    // Every record of a period holds the period's date, so one record a
+    // period is read (the season's standings hold hundreds a period).
+    int last = -1;
+    if (db::Table::last(stats.table, stats.period) == db::result::Ok &&
+        statsRecord(record, stats.period, RECORD_READ) == 0)
+        last = textToInt(record.Period);
+    if (last >= 0 && last <= 99) {
+        for (int p = 0; p <= last; ++p) {
+            const char key[3] = {char('0' + p / 10), char('0' + p % 10), 0};
+            const char* const keys[] = {key, nullptr};
+            if (db::Table::seek(stats.table, stats.period, keys) != db::result::Found ||
+                statsRecord(record, stats.period, RECORD_READ) != 0)
+                continue;
+            if (dateDifference(record.Date, mark.date) == 0) {
+                mark.index = int16_t(p);
+                return true;
+            }
+        }
+        return false;
+    }
+    // The last record cannot tell the periods: every record is looked at.
+    if (db::Table::first(stats.table, stats.period) != db::result::Ok) return false;
     do {
         if (statsRecord(record, stats.period, RECORD_READ) != 0) continue;
         if (dateDifference(record.Date, mark.date) == 0) {

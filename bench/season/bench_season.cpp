@@ -76,14 +76,24 @@ std::string dosForm(const fs::path& path) {
 
 // ------------------------------------------------------------ the program
 
+// The season's home and weekly files, made in a process of their own so
+// that the measured one starts as the program does.
+bool makeHome(const Options& o, const fs::path& home, const fs::path& weeks) {
+    fs::create_directories(weeks);
+    const pid_t child = fork();
+    if (child == 0) {
+        std::string error;
+        const bool made = makeSeasonHome(home.string(), QUILLOR_MLTEAMS_DB, o.size, error, weeks.string());
+        if (!made) std::fprintf(stderr, "bench_season: %s\n", error.c_str());
+        _exit(made ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 bool runOurs(const Options& o, const fs::path& scratch, Figures& f) {
     const fs::path home = scratch / "home", weeks = scratch / "weeks";
-    fs::create_directories(weeks);
-    std::string error;
-    if (!makeSeasonHome(home.string(), QUILLOR_MLTEAMS_DB, o.size, error, weeks.string())) {
-        std::fprintf(stderr, "bench_season: %s\n", error.c_str());
-        return false;
-    }
+    if (!makeHome(o, home, weeks)) return false;
     if (::chdir(home.c_str()) != 0) return false;
     platform::dosSetDrive(2);
     if (platform::dosChangeDirectory(dosForm(home).c_str()) != 0 || startUpWithoutScreen() != 0)
@@ -98,6 +108,7 @@ bool runOurs(const Options& o, const fs::path& scratch, Figures& f) {
         AutomaticUpdateRun run;
         applyNewUpdateFiles(UpdateMode::Apply, run);
         periods.push_back(seconds(Clock::now() - start));
+        if (o.oursOnly) std::printf("period %2d  %7.2f ms\n", w + 1, periods.back() * 1000);
         good = run.files.size() == 1 && run.files[0].result == UpdateFileOutcome::Result::Applied &&
                run.compileStatus == 0;
     }
@@ -152,9 +163,7 @@ void rankInto(const std::vector<long>& values, std::vector<double>& points) {
 bool runSqlite(const Options& o, const fs::path& scratch, Figures& f) {
     // The same made-up season: its players and weekly files.
     const fs::path home = scratch / "home", weeks = scratch / "weeks";
-    fs::create_directories(weeks);
-    std::string error;
-    if (!makeSeasonHome(home.string(), QUILLOR_MLTEAMS_DB, o.size, error, weeks.string())) return false;
+    if (!makeHome(o, home, weeks)) return false;
 
     sqlite3* db = nullptr;
     if (sqlite3_open((scratch / "season.sqlite").c_str(), &db) != SQLITE_OK) return false;
