@@ -6,6 +6,7 @@
 #include "db/table.h"
 #include "platform/dosfs.h"
 #include "shell/help.h"
+#include "store/damaged_data_file.h"
 #include "store/dates.h"
 #include "store/tables.h"
 #include "ui/alert.h"
@@ -224,8 +225,12 @@ db::Table* openNotes(bool create) {
         db::Table::close(table);
         return nullptr;
     }
+    // The memos' data file is measured like the season's tables: damaged,
+    // it is told and repaired only when the user asks.
+    bool salvaged = false;
+    if (checkOpenedDataFile(kNotesSchema, path, table, salvaged) != 0) return nullptr;
     bool sound = true;
-    if (error != 0) {
+    if (error != 0 || salvaged) {
         sound = db::Table::rebuildIndexFile(table, kNotesSchema.pageSize, 1) == db::result::Ok &&
                 defineReminderIndex(table) == db::result::Ok;
     } else if (db::Table::index(table, kIndexName) == nullptr) {

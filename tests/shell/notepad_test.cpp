@@ -338,6 +338,31 @@ TEST_F(NotepadTest, ANotesFileThatIsNoNotesTableIsLeftAlone) {
     EXPECT_EQ(test_support::readHostFile(data), "This is a letter, not a table.\r\n");
 }
 
+// A memo file cut in its last memo is told before any page is shown: Stop
+// leaves it as it is, Repair keeps the whole memos and the damaged file.
+TEST_F(NotepadTest, ANotesFileCutShortIsToldAndRepairedOnlyWhenAsked) {
+    addMemos({{"032093", "0", {"first"}}, {"032193", "0", {"second"}}});
+    const fs::path data = findFile(yearly, "notes.db");
+    const std::string sound = test_support::readHostFile(data);
+    const std::string cut = sound.substr(0, sound.size() - 3);
+    test_support::writeHostFile(data, cut);
+    std::string screen;
+    onScreenThen(&screen, Enter);  // Stop
+    notepad(true);
+    EXPECT_NE(screen.find("The file 'notes.db' is damaged:"), std::string::npos) << screen;
+    EXPECT_EQ(test_support::readHostFile(data), cut);
+
+    onScreenThen(&screen, Down);
+    headless::key(Enter);  // Repair
+    onScreenThen(&screen, Esc);
+    answerSecond();
+    notepad(true);
+    EXPECT_NE(screen.find("keeps its 1 whole record,"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("first"), std::string::npos) << screen;
+    EXPECT_EQ(test_support::readHostFile(yearly / "notes.bad"), cut);
+    EXPECT_EQ(storedMemos().size(), 1u);
+}
+
 // --------------------------------------------------- damaged index file
 
 TEST_F(NotepadTest, AMissingOrDamagedIndexFileIsRebuiltWithoutAMessage) {
