@@ -47,6 +47,8 @@ void injectFault(FileCall call, int hostErrno, int count, int skip, const std::s
 
 void clearFaults() { critical().faults.clear(); }
 
+bool faultsPending() { return !critical().faults.empty(); }
+
 long failedWrites() { return critical().failedWrites; }
 
 namespace detail {

@@ -49,5 +49,8 @@ enum class FileCall {
 void injectFault(FileCall call, int hostErrno, int count = 1, int skip = 0,
                  const std::string& pathPart = "");
 void clearFaults();
+// Whether an injected fault has not yet been met: a test that moves a fault
+// through every call of some work knows it has passed the last one.
+bool faultsPending();
 
 }  // namespace platform

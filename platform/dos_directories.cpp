@@ -161,6 +161,17 @@ int dosReplace(const char* from, const char* to) {
     return 0;
 }
 
+int dosCommitDirectory(const char* path) {
+    detail::ResolvedPath r;
+    if (!resolveFor(FileCall::Commit, path, true, r)) return -1;
+    if (r.components.empty()) return failWith(doserr::AccessDenied);
+    int synced = faultFor(FileCall::Commit, detail::parentOf(r.host));
+    if (synced == 0) synced = detail::syncParentDirectory(r.host);
+    if (synced != 0) return failCall(FileCall::Commit, synced, r.drive, true);
+    succeed();
+    return 0;
+}
+
 int dosMakeDirectory(const char* path) {
     detail::ResolvedPath r;
     if (!resolveFor(FileCall::MakeDirectory, path, true, r)) return -1;

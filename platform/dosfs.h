@@ -100,6 +100,11 @@ int dosRename(const char* from, const char* to);
 // NotSameDevice. A failed directory commit fails the call (a write fault)
 // although the rename itself happened.
 int dosReplace(const char* from, const char* to);
+// Commit the directory that holds `path` (an entry made or renamed there),
+// reporting a failure as a write fault: the commits inside dosRename and
+// dosDelete are only attempted, for callers whose work is done once the
+// name has changed. 0 or -1.
+int dosCommitDirectory(const char* path);
 
 enum class EntryKind { Missing, File, Directory, Other };
 struct EntryStatus {

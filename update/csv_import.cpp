@@ -547,28 +547,62 @@ std::string importFilePath(const char* date) {
     return std::string(environment().updateDirectory) + "u" + date + ".upd";
 }
 
+std::string importTemporaryPath(const char* date) {
+    return std::string(environment().updateDirectory) + "u" + date + ".new";
+}
+
+namespace {
+
+// The records as a new record file, committed to the disk; a file of that
+// name left by an import cut short is made anew.
+bool writeRecordFile(const std::string& path, const std::vector<UpdateRecord>& records) {
+    db::RecordFile file;
+    if (db::RecordFile::create(path.c_str(), kUpdateRecordLength) != 0 ||
+        db::RecordFile::open(path.c_str(), file) != 0)
+        return false;
+    bool written = true;
+    for (const UpdateRecord& record : records) {
+        int32_t number = 0;
+        if (db::RecordFile::addRecord(file, number, &record) != 0) {
+            written = false;
+            break;
+        }
+    }
+    written = written && db::RecordFile::commit(file) == 0;
+    if (db::RecordFile::close(file) != 0) {
+        if (file.isOpen()) platform::dosClose(file.handle);
+        written = false;
+    }
+    return written;
+}
+
+}  // namespace
+
+// The update only takes "*.upd", and its alert of misnamed files names only
+// names ending in ".upd": until the last step the records are in a file the
+// update never sees. The new Ids are saved before the file takes its name,
+// so whenever the update file is there its players' Ids are kept too.
 int writeImport(const ImportRequest& request, const ImportResult& result) {
     const std::string path = importFilePath(request.date);
     if (db::RecordFile::checkPath(path.c_str()) == 0 ||
         db::RecordFile::lastError() != db::recerr::PathMissing)
         return -1;
-    db::RecordFile file;
-    if (db::RecordFile::create(path.c_str(), kUpdateRecordLength) != 0 ||
-        db::RecordFile::open(path.c_str(), file) != 0) {
-        db::RecordFile::removeFile(path.c_str());
+    const std::string temporary = importTemporaryPath(request.date);
+    if (!writeRecordFile(temporary, result.records) ||
+        (result.newIds > 0 && saveRetrosheetIds(result.ids) != 0)) {
+        db::RecordFile::removeFile(temporary.c_str());
         return -2;
     }
-    bool failed = false;
-    for (const UpdateRecord& record : result.records) {
-        int32_t number = 0;
-        if (db::RecordFile::addRecord(file, number, &record) != 0) {
-            failed = true;
-            break;
-        }
+    // Never in place of an update file: one that appeared meanwhile stays.
+    if (platform::dosRename(temporary.c_str(), path.c_str()) != 0) {
+        const bool exists = platform::dosLastError() == platform::doserr::FileExists;
+        db::RecordFile::removeFile(temporary.c_str());
+        return exists ? -1 : -2;
     }
-    if (db::RecordFile::close(file) != 0) failed = true;
-    if (!failed && result.newIds > 0 && saveRetrosheetIds(result.ids) != 0) failed = true;
-    if (failed) {
+    // Until its directory is on the disk the name may still be lost; a
+    // failure there is told, and the file goes again so that the import
+    // can simply be run once more (should it stay, it is whole).
+    if (platform::dosCommitDirectory(path.c_str()) != 0) {
         db::RecordFile::removeFile(path.c_str());
         return -2;
     }

@@ -75,8 +75,15 @@ void buildImport(const ImportRequest& request, ImportResult& result);
 // The update file the import writes: the update directory, "u", the date
 // and ".upd" (a DOS path).
 std::string importFilePath(const char* date);
+// The name its records are written under first: "u", the date and ".new",
+// which the automatic update neither takes nor names as misnamed.
+std::string importTemporaryPath(const char* date);
 
 // Write result.records as that update file (which must not exist yet) and,
-// when Retrosheet players got new Ids, the id file. 0; -1 when the file
-// exists already; -2 when it cannot be written (nothing is left behind).
+// when Retrosheet players got new Ids, the id file: the records go to the
+// temporary file and are committed, the id file is saved, and only then is
+// the temporary file renamed to the update file (never replacing one) and
+// its directory committed. A kill or a failure at any moment leaves either
+// no update file or the whole one with its Ids saved. 0; -1 when the file
+// exists already; -2 when it cannot be written.
 int writeImport(const ImportRequest& request, const ImportResult& result);

@@ -1,8 +1,6 @@
 // The Retrosheet id file.
 #include "update/retrosheet_ids.h"
 
-#include <cstdio>
-#include <fstream>
 #include <vector>
 
 #include "platform/dosfs.h"
@@ -17,9 +15,9 @@ const char* const kHeader = "retrosheet,id";
 const char* const kComment = "# Retrosheet ids and the player numbers the import gave them";
 const char* const kTemporaryName = "retroids.new";
 
-std::string homeFile(const char* name) {
-    return platform::hostPath((std::string(environment().homeDirectory) + name).c_str());
-}
+std::string homeDosPath(const char* name) { return std::string(environment().homeDirectory) + name; }
+
+std::string homeFile(const char* name) { return platform::hostPath(homeDosPath(name).c_str()); }
 
 bool sixDigits(const std::string& text) {
     if (text.size() != 6) return false;
@@ -32,7 +30,7 @@ bool sixDigits(const std::string& text) {
 
 int loadRetrosheetIds(RetrosheetIds& ids, int* badLine) {
     ids.clear();
-    if (!platform::dosIsFile((std::string(environment().homeDirectory) + kRetrosheetIdsFileName).c_str()))
+    if (!platform::dosIsFile(homeDosPath(kRetrosheetIdsFileName).c_str()))
         return 0;
     std::vector<std::string> rows;
     if (!readCsvRows(homeFile(kRetrosheetIdsFileName), rows)) return -1;
@@ -51,20 +49,20 @@ int loadRetrosheetIds(RetrosheetIds& ids, int* badLine) {
 }
 
 int saveRetrosheetIds(const RetrosheetIds& ids) {
-    const std::string temporary = homeFile(kTemporaryName);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return -1;
-        out << kComment << '\n' << kHeader << '\n';
-        for (const auto& [retrosheet, id] : ids) out << csvField(retrosheet) << ',' << id << '\n';
-        out.flush();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return -1;
-        }
-    }
-    if (std::rename(temporary.c_str(), homeFile(kRetrosheetIdsFileName).c_str()) != 0) {
-        std::remove(temporary.c_str());
+    std::string text = std::string(kComment) + '\n' + kHeader + '\n';
+    for (const auto& [retrosheet, id] : ids) text += csvField(retrosheet) + ',' + id + '\n';
+    // Written whole and committed under a temporary name (a leftover of a
+    // save cut short is made anew), then put in place of the old file in
+    // one step, so the file is always the old one or the new one.
+    const std::string temporary = homeDosPath(kTemporaryName);
+    const int handle = platform::dosCreate(temporary.c_str());
+    if (handle < 0) return -1;
+    const long size = long(text.size());
+    bool written = platform::dosWrite(handle, text.data(), size) == size &&
+                   platform::dosCommit(handle) == 0;
+    written = platform::dosClose(handle) == 0 && written;
+    if (!written || platform::dosReplace(temporary.c_str(), homeDosPath(kRetrosheetIdsFileName).c_str()) != 0) {
+        if (platform::dosIsFile(temporary.c_str())) platform::dosDelete(temporary.c_str());
         return -1;
     }
     return 0;

@@ -18,5 +18,8 @@ using RetrosheetIds = std::map<std::string, std::string>;  // Retrosheet id -> I
 // the line number in *badLine.
 int loadRetrosheetIds(RetrosheetIds& ids, int* badLine = nullptr);
 
-// Write the file anew under a temporary name and put it in place. 0 or -1.
+// Write the file anew under a temporary name ("retroids.new"), commit it and
+// put it in place of the old one in one step (a replacing rename and a
+// commit of the directory). 0 or -1 (the old file stays as it was, or the
+// new one is there whole).
 int saveRetrosheetIds(const RetrosheetIds& ids);

@@ -187,6 +187,17 @@ TEST_F(DosFs, ReplaceTakesThePlaceOfTheTargetInOneStep) {
     EXPECT_EQ(contents("notes.db"), "memo");
 }
 
+TEST_F(DosFs, ADirectoryCommitReportsItsFailure) {
+    makeFile("u040493.upd");
+    EXPECT_EQ(dosCommitDirectory("D:\\U040493.UPD"), 0);
+    injectFault(FileCall::Commit, EIO);
+    EXPECT_EQ(dosCommitDirectory("D:\\U040493.UPD"), -1);
+    EXPECT_EQ(dosLastError(), doserr::WriteFault);
+    clearFaults();
+    EXPECT_EQ(dosCommitDirectory("D:\\NONE\\U040493.UPD"), -1);
+    EXPECT_EQ(dosLastError(), doserr::PathNotFound);
+}
+
 TEST_F(DosFs, DeleteAndRemoveDirectory) {
     makeFile("Old.Tmp");
     makeDirectory("Sub");
