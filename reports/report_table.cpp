@@ -39,12 +39,13 @@ void ReportTable::setColumns(ReportCells columns, int keyColumns) {
 }
 
 void ReportTable::section(const std::string& caption, ReportCells headers, bool inCsv) {
-    sections_.push_back({caption, std::move(headers), {}, inCsv, -1, {}, {}});
+    sections_.push_back({caption, std::move(headers), {}, inCsv, -1, nullptr, {}, {}});
 }
 
-void ReportTable::leadColumn(int column) {
+void ReportTable::leadColumn(int column, std::string (*shown)(const std::string&)) {
     if (sections_.empty()) section("");
     sections_.back().lead = column;
+    sections_.back().shownLead = shown;
 }
 
 void ReportTable::headerGroups(std::vector<std::pair<std::string, int>> groups) {
@@ -108,7 +109,8 @@ std::string ReportTable::html(const std::string& title) const {
                 htmlRow(page, r, from, headers.size());
                 continue;
             }
-            ReportCells led{r[std::size_t(s.lead)]};
+            const std::string& lead = r[std::size_t(s.lead)];
+            ReportCells led{s.shownLead != nullptr ? s.shownLead(lead) : lead};
             led.insert(led.end(), r.begin() + long(from), r.end());
             htmlRow(page, led, 0, headers.size());
         }

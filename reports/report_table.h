@@ -27,8 +27,10 @@ public:
     // `inCsv` (a roster's position counts) is shown in the page only.
     void section(const std::string& caption, ReportCells headers = {}, bool inCsv = true);
     // The current section's page rows begin with the key column `column`
-    // (a period's date, a team's name) before the other columns.
-    void leadColumn(int column);
+    // (a period's date, a team's name) before the other columns, shown
+    // through `shown` when it is given (a date as MM/DD/YY; the csv keeps
+    // the cell as it is).
+    void leadColumn(int column, std::string (*shown)(const std::string&) = nullptr);
     // A header row above the current section's headers: each label over
     // `span` of its columns (a category over its value, rank and points).
     void headerGroups(std::vector<std::pair<std::string, int>> groups);
@@ -49,6 +51,7 @@ private:
         std::vector<std::pair<std::string, int>> groups;
         bool inCsv = true;
         int lead = -1;
+        std::string (*shownLead)(const std::string&) = nullptr;
         std::vector<ReportCells> rows, footers;
     };
     ReportCells columns_;

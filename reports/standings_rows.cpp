@@ -2,6 +2,7 @@
 #include "reports/standings_rows.h"
 
 #include "reports/standings_figures.h"
+#include "store/dates.h"
 #include "store/league_names.h"
 #include "ui/text.h"
 
@@ -48,7 +49,9 @@ void standingsSection(ReportTable& table, const std::string& caption, const int*
     headers.insert(headers.end(), {"points", "rank"});
     table.section(caption, headers);
     table.headerGroups(groups);
-    table.leadColumn(perTeam ? 1 : 3);
+    // The page shows a period's date as the screens do, MM/DD/YY.
+    if (perTeam) table.leadColumn(1, shownDate);
+    else table.leadColumn(3);
 }
 
 ReportCells standingsRowStart(int period, const char* date, int team, const std::string& name) {

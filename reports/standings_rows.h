@@ -4,7 +4,8 @@
 //   Period,Date,Team,Name, then per used category "<name> value",
 //   "<name> rank", "<name> points", then "Total points","Total rank"
 //
-//   Period  the period's number from 1       Date  MMDDYY as stored
+//   Period  the period's number from 1       Date  MMDDYY as stored (in
+//                                                  the page MM/DD/YY)
 //   value   the stored value without its leading zeros: counts as whole
 //           numbers ("12"), the batting average, ERA and CPR with their 3
 //           stored decimals (".667" as "0.667")

@@ -107,9 +107,8 @@ bool placeLine(platform::TextFile& file, int period, int j, int places, const in
 void summaryRows(ReportTable& table, int period, const int* used, const StandingsList& totals,
                  SummaryCells& gathered) {
     table.setColumns(standingsColumns(used), 4);
-    const std::string& d = gathered.date;
-    const std::string date = d.size() == 6 ? d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4, 2) : d;
-    standingsSection(table, "Period " + std::to_string(period + 1) + ", " + date, used, false);
+    standingsSection(table, "Period " + std::to_string(period + 1) + ", " + shownDate(gathered.date),
+                     used, false);
     for (const StandingsEntry& e : totals.entries) {
         if (e.team == kStandingsEnd) break;
         FantasyTeam team;

@@ -130,3 +130,8 @@ void stepWeek(PeriodMark& mark, int direction) {
         dayNumberText(sunday - 7, mark.date);
     }
 }
+
+std::string shownDate(const std::string& date) {
+    if (date.size() != 6) return date;
+    return date.substr(0, 2) + "/" + date.substr(2, 2) + "/" + date.substr(4, 2);
+}

@@ -8,6 +8,7 @@
 // day 36,525, so they are 32-bit.
 #pragma once
 #include <cstdint>
+#include <string>
 
 constexpr int kDateTextSize = 7;      // "MMDDYY" and the NUL
 constexpr int kPeriodCount = 35;      // period indexes 0 to 34
@@ -22,6 +23,10 @@ struct PeriodMark {
     int16_t index = -1;
     char date[kDateTextSize] = {};
 };
+
+// A date MMDDYY as the program shows it, "MM/DD/YY"; a text of another
+// length as it is.
+std::string shownDate(const std::string& date);
 
 // Today's local date (the platform clock) as MMDDYY.
 void todayText(char (&text)[kDateTextSize]);

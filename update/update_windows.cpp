@@ -1,6 +1,7 @@
 // The header, progress and form windows of the player database updates.
 #include "update/update_windows.h"
 
+#include "store/dates.h"
 #include "ui/standard_windows.h"
 #include "ui/text.h"
 #include "update/update_state.h"
@@ -43,8 +44,7 @@ void showTitleText(const char* label, const char* text) {
 }
 
 const char* slashedDate(const char* date, char (&shown)[kShownDateSize]) {
-    const char slashed[kShownDateSize] = {date[0], date[1], '/', date[2], date[3], '/', date[4], date[5], 0};
-    copyText(shown, slashed);
+    copyText(shown, shownDate(std::string(date).substr(0, 6)).c_str());
     return shown;
 }
 

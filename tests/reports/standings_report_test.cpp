@@ -471,6 +471,9 @@ TEST_F(StandingsReportTest, TheReportVerbWritesTheDiskRoutesTextAndTheStandingsA
     for (std::size_t at = 0; (at = run.out.find("<table>", at)) != std::string::npos; ++at) ++tables;
     EXPECT_EQ(tables, 3u);  // one per live team
     EXPECT_NE(run.out.find("<caption>Cubs</caption>"), std::string::npos);
+    // Each period's row is led by its date as the screens show it.
+    EXPECT_NE(run.out.find("<tr><td class=\"name\">04/10/94</td>"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("041094"), std::string::npos);
     EXPECT_EQ(run.out.find("<script"), std::string::npos);
     EXPECT_EQ(run.out.find("http"), std::string::npos);
     run = reportVerb({"summary", "--format", "html"});
