@@ -52,6 +52,61 @@ TEST_F(DosFs, NewEntriesAreLowerCaseAndCreationReusesACaseVariant) {
     EXPECT_EQ(hostPath("D:\\NEW\\FILE.TXT"), host("new/file.txt"));
 }
 
+// A path is looked up on the disk once; what changes behind the layer's
+// back (another program, the user) is still found.
+TEST_F(DosFs, APathResolvedOnceFollowsChangesMadeBehindTheLayersBack) {
+    const auto contentsOf = [](const char* path) {
+        const int h = platform::dosOpen(path, platform::kOpenRead);
+        if (h < 0) return std::string("(cannot open)");
+        char buffer[16] = {};
+        const long n = platform::dosRead(h, buffer, sizeof buffer - 1);
+        platform::dosClose(h);
+        return std::string(buffer, std::size_t(n < 0 ? 0 : n));
+    };
+    makeDirectory("league");
+    makeFile("league/team.db", "old");
+    ASSERT_EQ(contentsOf("D:\\LEAGUE\\TEAM.DB"), "old");
+    ASSERT_TRUE(platform::dosIsFile("D:\\LEAGUE\\TEAM.DB"));
+
+    struct Case {
+        const char* what;
+        void (*change)(const std::string& root);
+        bool isFile;
+        const char* contents;
+    };
+    const Case cases[] = {
+        {"replaced in another case",
+         [](const std::string& r) {
+             unlink((r + "/league/team.db").c_str());
+             std::ofstream(r + "/league/TEAM.DB") << "new";
+         },
+         true, "new"},
+        {"deleted", [](const std::string& r) { unlink((r + "/league/TEAM.DB").c_str()); }, false,
+         "(cannot open)"},
+        {"its directory made anew in another case",
+         [](const std::string& r) {
+             rmdir((r + "/league").c_str());
+             mkdir((r + "/LEAGUE").c_str(), 0777);
+             std::ofstream(r + "/LEAGUE/team.db") << "moved";
+         },
+         true, "moved"},
+    };
+    for (const Case& c : cases) {
+        c.change(root);
+        EXPECT_EQ(platform::dosIsFile("D:\\LEAGUE\\TEAM.DB"), c.isFile) << c.what;
+        EXPECT_EQ(contentsOf("D:\\LEAGUE\\TEAM.DB"), c.contents) << c.what;
+        platform::FileIdentity identity;
+        EXPECT_EQ(platform::dosFileIdentity("D:\\LEAGUE\\TEAM.DB", identity), c.isFile) << c.what;
+    }
+    // A file the layer deletes and creates again is found at once.
+    ASSERT_EQ(platform::dosDelete("D:\\LEAGUE\\TEAM.DB"), 0);
+    EXPECT_FALSE(platform::dosIsFile("D:\\LEAGUE\\TEAM.DB"));
+    const int h = platform::dosCreate("D:\\LEAGUE\\TEAM.DB");
+    ASSERT_GE(h, 0);
+    platform::dosClose(h);
+    EXPECT_TRUE(platform::dosIsFile("D:\\league\\team.db"));
+}
+
 TEST_F(DosFs, OnlyRegularFilesOpen) {
     makeDirectory("dir");
     mkfifo(host("pipe").c_str(), 0666);
