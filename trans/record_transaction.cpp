@@ -10,6 +10,7 @@
 #include "trans/transaction_kinds.h"
 #include "trans/transaction_state.h"
 #include "ui/alert.h"
+#include "ui/fatal_code.h"
 #include "ui/text.h"
 
 namespace {
@@ -161,6 +162,9 @@ void draftPlayers() {
     TransRecord& r = transactionState().record;
     for (;;) {
         recordTransaction('1', false);
+        // Asked to end (a hang-up), every question answers its first
+        // button, and "draft another" would never be answered No.
+        if (fatalCode() == kFatalAbort) return;
         FantasyTeam team;
         team.number = textToInt(r.Fl_team);
         if (loadTeam(team) == LEAGUE_FILE_OK && team.salaryCapLeft <= 0 &&

@@ -507,6 +507,19 @@ TEST_F(TransTest, TheDraftSeriesWarnsWhenTheSalaryCapIsUsedUp) {
     EXPECT_EQ(transactions().size(), 1u);
 }
 
+// A hang-up answers every question with its first button, which in the
+// series is "draft another": the series must end instead of asking again.
+TEST_F(TransTest, TheDraftSeriesEndsWhenTheProgramIsAskedToQuit) {
+    dateAndTeam('2');
+    freeAgent('1');
+    position('5');
+    keepFees();
+    headless::quitSignal();
+    draftPlayers();
+    EXPECT_EQ(transactions().size(), 1u);
+    EXPECT_STREQ(player("100001").Fl_team, "01");
+}
+
 TEST_F(TransTest, AChangeOfPositionAddsHimAtTheNewOne) {
     rostered("200001", "EVANS, ED", "00", "000010", "4", "04");
     dateAndTeam('1');
