@@ -20,7 +20,7 @@ quillor=$build/quillor
 season=$build/demo/quillor_season
 dump=$build/tests/crash/season_dump
 book=$build/tests/crash/book_trades
-trades=60
+trades=150
 for tool in "$quillor" "$season" "$dump" "$book"; do
   [ -x "$tool" ] || { echo "crash-test: $tool is not built" >&2; exit 2; }
 done
@@ -32,8 +32,9 @@ cd "$work"
 
 now() { date +%s%N; }
 
-# A season of 300 players, 6 teams of 23 rostered players and 8 weekly files.
-"$season" "$build/data/mlteams.db" template 300 6 23 8
+# A season of 1,000 players, 10 teams of 23 rostered players and 10 weekly
+# files (long enough that most kills land while the update works).
+"$season" "$build/data/mlteams.db" template 1000 10 23 10
 
 # The uninterrupted runs, and how long each took (nanoseconds).
 cp -a template ref-update
