@@ -46,8 +46,10 @@ int writePlayer(const TransactionBooking& booking) {
     return playerRecord(player, t.id, RECORD_UPDATE) == 0 ? BOOKING_DONE : BOOKING_FAILED;
 }
 
-int chargeTeam(const TeamCharge& charge) {
-    FantasyTeam& t = *charge.team;
+// Charges `t`, a copy of the charge's team: the caller's team changes only
+// once the whole booking is saved.
+int chargeTeam(const TeamCharge& charge, FantasyTeam& t) {
+    t = *charge.team;
     t.salaryCapLeft = int16_t(t.salaryCapLeft + charge.salaryCapChange);
     t.totalCost = int16_t(t.totalCost + charge.cost);
     t.totalPaid = int16_t(t.totalPaid + charge.paid);
@@ -105,8 +107,10 @@ int bookTransaction(const TransactionBooking& booking) {
     SeasonUnit unit("a transaction being booked");
     if (!unit.open()) return BOOKING_FAILED;
     if (booking.player != nullptr && writePlayer(booking) != BOOKING_DONE) return BOOKING_FAILED;
-    for (const TeamCharge& charge : booking.teams)
-        if (charge.team != nullptr && chargeTeam(charge) != BOOKING_DONE) return BOOKING_FAILED;
+    FantasyTeam charged[2];
+    for (int i = 0; i < 2; ++i)
+        if (booking.teams[i].team != nullptr && chargeTeam(booking.teams[i], charged[i]) != BOOKING_DONE)
+            return BOOKING_FAILED;
     TransTable& trans = tables().trans;
     for (int i = 0; i < booking.recordCount; ++i) {
         TransRecord record = booking.records[i];
@@ -115,5 +119,10 @@ int bookTransaction(const TransactionBooking& booking) {
             addPlayerListEntry(record.Fl_team, record.Fl_pos, record.Player_id) != 0)
             return BOOKING_FAILED;
     }
-    return unit.commit() == 0 ? BOOKING_DONE : BOOKING_FAILED;
+    if (unit.commit() != 0) return BOOKING_FAILED;
+    // Saved: the caller's teams now stand as stored (a retry after a failure
+    // starts again from the teams as they were).
+    for (int i = 0; i < 2; ++i)
+        if (booking.teams[i].team != nullptr) *booking.teams[i].team = charged[i];
+    return BOOKING_DONE;
 }

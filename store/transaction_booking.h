@@ -9,7 +9,10 @@
 //     character 3 his Status (unless the booking says his slots stay);
 //   - up to two fantasy teams, each with the change of its salaryCapLeft
 //     and the Cost and Paid added to its totalCost and totalPaid; the team
-//     is saved as given (roster counts included);
+//     is saved as given (roster counts included), and the caller's team
+//     takes the new figures only once the whole booking is saved: a failed
+//     booking leaves it as it was, so the same booking may simply be tried
+//     again;
 //   - up to two trans records, appended in order; a record of Type 1, 2, 3,
 //     4 or 7 also gives the player list an entry (its Fl_team, Fl_pos,
 //     Player_id).

@@ -102,8 +102,9 @@ TEST_F(BookingTest, DraftWritesPlayerTeamTransactionAndPlayerList) {
 }
 
 // A booking whose files cannot be written (each fault once, while the
-// booking is saved) leaves the player, the team, the trans table and the
-// player list as they were; once the fault is gone the same booking goes.
+// booking is saved) leaves the player, the team, the trans table, the
+// player list and the caller's team record as they were; once the fault is
+// gone the same booking, retried with the same team record, charges once.
 TEST_F(BookingTest, ABookingThatCannotBeSavedLeavesNothingAndGoesOnceThereIsRoom) {
     struct Case {
         const char* what;
@@ -130,8 +131,6 @@ TEST_F(BookingTest, ABookingThatCannotBeSavedLeavesNothingAndGoesOnceThereIsRoom
     b.recordCount = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        bombers = team(0);  // the booking charges the team it is given
-        bombers.rosterCount = 1;
         platform::injectFault(c.call, c.hostErrno, 1, 0, c.path);
         EXPECT_EQ(bookTransaction(b), BOOKING_FAILED);
         platform::clearFaults();
@@ -140,12 +139,17 @@ TEST_F(BookingTest, ABookingThatCannotBeSavedLeavesNothingAndGoesOnceThereIsRoom
         EXPECT_TRUE(transactions().empty());
         EXPECT_TRUE(listed("00", 0).empty());
         EXPECT_FALSE(home_.exists("unit.jnl"));
+        EXPECT_EQ(bombers.salaryCapLeft, 260);
+        EXPECT_EQ(bombers.totalCost, 0);
+        EXPECT_EQ(bombers.totalPaid, 0);
     }
-    bombers = team(0);
-    bombers.rosterCount = 1;
     ASSERT_EQ(bookTransaction(b), BOOKING_DONE);
     EXPECT_STREQ(player().Fl_team, "00");
     EXPECT_EQ(team(0).salaryCapLeft, 248);
+    EXPECT_EQ(team(0).totalCost, 12);
+    EXPECT_EQ(team(0).totalPaid, 12);
+    EXPECT_EQ(bombers.salaryCapLeft, 248);
+    EXPECT_EQ(bombers.totalCost, 12);
     EXPECT_EQ(transactions().size(), 1u);
     EXPECT_EQ(listed("00", 0), std::vector<std::string>{"100001"});
 }
