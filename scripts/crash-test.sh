@@ -78,8 +78,9 @@ trial_kind() {
   for ((i = 1; i <= trials; i++)); do
     rm -rf trial
     cp -a "$template" trial
-    # A moment within the uninterrupted run's time.
-    local delay_ns=$(( (RANDOM * 32768 + RANDOM) % (time + 1) ))
+    # A moment within the first half of the uninterrupted run's time (the
+    # first run was the slowest: the trials find the files cached).
+    local delay_ns=$(( (RANDOM * 32768 + RANDOM) % (time / 2 + 1) ))
     start "$kind" trial
     local pid=$!
     sleep "$(printf '0.%09d' "$delay_ns")"
