@@ -7,6 +7,7 @@
 
 #include "db/record_file.h"
 #include "platform/dosfs.h"
+#include "store/dates.h"
 #include "store/league_files.h"
 #include "store/league_records.h"
 #include "store/player_maintenance.h"
@@ -486,6 +487,19 @@ void Importer::makeRecords() {
 void Importer::run() {
     if (!validDate(request_.date)) {
         problem("", 0, std::string("the date '") + request_.date + "' is not a date MMDDYY");
+        result_.stopped = true;
+        return;
+    }
+    // A period is dated by the Sunday that starts its week: every effective
+    // date of a transaction is moved to its Sunday, so a period dated on
+    // another day would never be matched by one.
+    char sunday[kDateTextSize];
+    copyText(sunday, request_.date);
+    weekStart(sunday);
+    if (!sameText(sunday, request_.date)) {
+        problem("", 0, std::string("the date '") + request_.date +
+                           "' is not a Sunday: a period starts on the Sunday of its week (" +
+                           sunday + ")");
         result_.stopped = true;
         return;
     }

@@ -239,6 +239,13 @@ TEST_F(ImportVerbTest, ADryRunWritesNothingAndAnExistingFileIsNeverReplaced) {
               std::string::npos) << run.err;
     EXPECT_EQ(import({"daily.csv", "--date", "133093"}).status, 2) << "no such date";
     EXPECT_EQ(import({"daily.csv"}).status, 2) << "no date";
+
+    // A period starts on a Sunday; a Tuesday would never meet a transaction.
+    run = import({"daily.csv", "--roster", "CAL1993.ROS", "--date", "040693"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("is not a Sunday"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("040493"), std::string::npos) << run.err;
+    EXPECT_FALSE(home.exists("update/u040693.upd"));
 }
 
 }  // namespace
