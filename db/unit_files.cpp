@@ -22,8 +22,38 @@ constexpr long kMaxHeldBytes = 256L * 1024 * 1024;
 // Blocks brought in by one read of the disk.
 constexpr long kReadAhead = 16;
 
+// Blocks freed at the end of a unit are kept for the next one (up to
+// kPooledBlocks): a unit per period or pass would otherwise hand its memory
+// back to the system and have it faulted in afresh each time.
+constexpr std::size_t kPooledBlocks = 2048;
+
+std::vector<std::uint8_t*>& pool() {
+    // Never destroyed: images may still give blocks back at exit.
+    static auto* blocks = [] {
+        auto* v = new std::vector<std::uint8_t*>;
+        v->reserve(kPooledBlocks);
+        return v;
+    }();
+    return *blocks;
+}
+
+struct GiveBack {
+    void operator()(std::uint8_t* bytes) const {
+        if (pool().size() < kPooledBlocks) pool().push_back(bytes);
+        else delete[] bytes;
+    }
+};
+using BlockBytes = std::unique_ptr<std::uint8_t[], GiveBack>;
+
+BlockBytes takeBlock() {
+    if (pool().empty()) return BlockBytes(new (std::nothrow) std::uint8_t[kBlockSize]);
+    BlockBytes bytes(pool().back());
+    pool().pop_back();
+    return bytes;
+}
+
 struct Block {
-    std::unique_ptr<std::uint8_t[]> bytes;   // null until loaded
+    BlockBytes bytes;   // null until loaded
     bool dirty = false;
 };
 
@@ -106,7 +136,7 @@ Block* blockAt(Image& image, int handle, long n) {
     if (image.blocks.size() < std::size_t(n + count)) image.blocks.resize(std::size_t(n + count));
     for (long k = 0; k < count; ++k) {
         Block& b = image.blocks[std::size_t(n + k)];
-        b.bytes.reset(new (std::nothrow) std::uint8_t[kBlockSize]);
+        b.bytes = takeBlock();
         if (!b.bytes) return nullptr;
         long have = std::clamp(got - k * kBlockSize, 0L, kBlockSize);
         if (have > 0) std::memcpy(b.bytes.get(), buffer.data() + k * kBlockSize, std::size_t(have));
