@@ -46,6 +46,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Figures {
     double seasonSeconds = 0;
+    double cpuSeconds = 0;  // user and system time of the periods, steadier on a busy machine
     double medianPeriod = 0, worstPeriod = 0;
     long peakKilobytes = 0;
     bool good = false;
@@ -58,6 +59,13 @@ struct Options {
 };
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double cpuNow() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 void summarise(std::vector<double>& periods, Figures& f) {
     f.seasonSeconds = 0;
@@ -101,6 +109,7 @@ bool runOurs(const Options& o, const fs::path& scratch, Figures& f) {
     db::Unit::setSyncing(o.sync);
     std::vector<double> periods;
     bool good = true;
+    const double cpuStart = cpuNow();
     for (int w = 0; good && w < o.size.weeks; ++w) {
         const std::string name = "u" + seasonWeekDate(w) + ".upd";
         fs::rename(weeks / name, home / "update" / name);
@@ -112,6 +121,7 @@ bool runOurs(const Options& o, const fs::path& scratch, Figures& f) {
         good = run.files.size() == 1 && run.files[0].result == UpdateFileOutcome::Result::Applied &&
                run.compileStatus == 0;
     }
+    f.cpuSeconds = cpuNow() - cpuStart;
     shutDownWithoutScreen();
     summarise(periods, f);
     return good;
@@ -181,6 +191,7 @@ bool runSqlite(const Options& o, const fs::path& scratch, Figures& f) {
     // teams × rostered players of each file, in order.
     const int rostered = o.size.teams * o.size.rostered;
     std::vector<double> periods;
+    const double cpuStart = cpuNow();
     for (int w = 0; good && w < o.size.weeks; ++w) {
         const std::string path = (weeks / ("u" + seasonWeekDate(w) + ".upd")).string();
         const std::string k = "p" + std::to_string(w);
@@ -257,6 +268,7 @@ bool runSqlite(const Options& o, const fs::path& scratch, Figures& f) {
         good = good && exec(db, "COMMIT");
         periods.push_back(seconds(Clock::now() - start));
     }
+    f.cpuSeconds = cpuNow() - cpuStart;
     sqlite3_close(db);
     summarise(periods, f);
     return good;
@@ -296,9 +308,9 @@ bool inChild(Runner runner, const Options& o, Figures& f) {
 }
 
 void print(const char* name, const Figures& f) {
-    std::printf("%-28s season %8.1f ms   period median %6.2f ms  worst %6.2f ms   peak %6.1f MB\n", name,
-                f.seasonSeconds * 1000, f.medianPeriod * 1000, f.worstPeriod * 1000,
-                double(f.peakKilobytes) / 1024);
+    std::printf("%-28s season %7.1f ms (cpu %7.1f ms)  period median %6.2f ms  worst %6.2f ms  peak %5.1f MB\n",
+                name, f.seasonSeconds * 1000, f.cpuSeconds * 1000, f.medianPeriod * 1000,
+                f.worstPeriod * 1000, double(f.peakKilobytes) / 1024);
 }
 
 }  // namespace
@@ -335,8 +347,8 @@ int main(int argc, char** argv) {
     }
     print("program (automatic update)", ours);
     print("SQLite, one txn a period", lite);
-    std::printf("ratio program / SQLite: season %.2f, period median %.2f; peak memory %.2f\n",
-                ours.seasonSeconds / lite.seasonSeconds, ours.medianPeriod / lite.medianPeriod,
-                double(ours.peakKilobytes) / double(lite.peakKilobytes));
+    std::printf("ratio program / SQLite: season %.2f (cpu %.2f), period median %.2f; peak memory %.2f\n",
+                ours.seasonSeconds / lite.seasonSeconds, ours.cpuSeconds / lite.cpuSeconds,
+                ours.medianPeriod / lite.medianPeriod, double(ours.peakKilobytes) / double(lite.peakKilobytes));
     return 0;
 }
