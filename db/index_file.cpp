@@ -210,13 +210,17 @@ int readHeader(IndexFile* f) {
     return reason;
 }
 
+// An unchanged header is already in page 0.
+bool headerChanged(const IndexFile* f) {
+    IndexHeader now = f->header;
+    now.checkWord = f->stored.checkWord;
+    return !(now == f->stored);
+}
+
 bool writeBackAll() {
     bool ok = true;
     for (IndexFile* f = lib().files; f; f = f->nextFile) {
-        // An unchanged header is already in page 0.
-        IndexHeader now = f->header;
-        now.checkWord = f->stored.checkWord;
-        if (!(now == f->stored) && !writeHeader(f, 49)) ok = false;
+        if (headerChanged(f) && !writeHeader(f, 49)) ok = false;
         if (PageFile::writeBack(f->pages) < 0) ok = false;
     }
     return ok;
@@ -445,16 +449,26 @@ int IndexFile::initialise(int count, int size) {
 int IndexFile::terminate() {
     begin(idx::OpTerminate);
     if (!library.cache) return failAt(3, idx::NotInitialised);
+    // A cursor that cannot be closed is discarded: the library ends either
+    // way, so that the next initialise starts afresh.
+    bool closed = true;
+    IndexError firstError;
     while (library.cursors) {
         if (IndexCursor::close(library.cursors) < 0) {
-            library.error.operation = idx::OpTerminate;
-            return -1;
+            if (closed) firstError = library.error;
+            closed = false;
+            IndexCursor::discard(library.cursors);
         }
     }
     library.error.operation = idx::OpTerminate;
     int r = PageCache::destroy(library.cache);
     library.cache = nullptr;
     library.bufferSize = library.bufferCount = 0;
+    if (!closed) {
+        library.error = firstError;
+        library.error.operation = idx::OpTerminate;
+        return -1;
+    }
     return r < 0 ? failAt(5, idx::AlreadyInitialised) : 1;
 }
 
@@ -586,8 +600,10 @@ int IndexCursor::flush(IndexCursor* c) {
     begin(idx::OpFlush);
     if (!checkCursor(c)) return -1;
     IndexFile* f = c->file_;
-    // The header goes out with the pages, so one commit covers both.
-    if (!writeHeader(f, 49) || PageFile::flush(f->pages) < 0) return failAt(49, idx::FlushFailed);
+    // The header goes out with the pages, so one commit covers both; a file
+    // only read (a check at open) is written nothing and not committed.
+    if ((headerChanged(f) && !writeHeader(f, 49)) || PageFile::flush(f->pages) < 0)
+        return failAt(49, idx::FlushFailed);
     return 1;
 }
 
@@ -603,6 +619,17 @@ int IndexCursor::close(IndexCursor* c) {
     dropCursor(c);
     if (--f->openCount > 0) return 1;
     int r = PageFile::close(f->pages);
+    dropFile(f);
+    return r < 0 ? failAt(18, idx::CloseFailed) : 1;
+}
+
+int IndexCursor::discard(IndexCursor* c) {
+    begin(idx::OpClose);
+    if (!checkCursor(c)) return -1;
+    IndexFile* f = c->file_;
+    dropCursor(c);
+    if (--f->openCount > 0) return 1;
+    int r = PageFile::discard(f->pages);
     dropFile(f);
     return r < 0 ? failAt(18, idx::CloseFailed) : 1;
 }

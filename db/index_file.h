@@ -129,6 +129,11 @@ struct IndexCursor {
     // (location 18, reason 11). A failed flush fails the close and the cursor
     // stays open.
     static int close(IndexCursor* cursor);
+    // Frees the cursor without writing anything; the last cursor of a file
+    // drops the file's cached pages, changed or not, and closes it. For a
+    // cursor whose close failed: what it could not write is given up (the
+    // file is left for a rebuild), and nothing of it stays in the engine.
+    static int discard(IndexCursor* cursor);
     // Writes back the file's pages, commits the file, then rewrites the
     // header page (location 49, reason 10).
     static int flush(IndexCursor* cursor);

@@ -78,6 +78,8 @@ bool headerSound(const IndexHeader& h);
 bool writeHeader(IndexFile* f, int location);
 // Reads the header page into f->header: 0, or the reason it is unusable.
 int readHeader(IndexFile* f);
+// Whether the header in memory differs from the one last read or written.
+bool headerChanged(const IndexFile* f);
 
 // For a unit of work (db/unit_of_work.h): every file's header and changed
 // pages handed to the file services; after a rollback, every file's pages

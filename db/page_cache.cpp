@@ -140,6 +140,8 @@ void toMru(PageCache* c, PageBuffer* b) {
 bool transfer(PageFile* file, int64_t page, int pageSize, uint8_t* data, bool writing) {
     int64_t offset = page * int64_t(pageSize);
     if (offset < 0 || offset > int64_t(0x7FFFFFFFFFFF)) return false;
+    // Even a failed write may have changed the file.
+    if (writing) file->uncommitted = true;
     long done = writing ? engine_file::writeAt(file->handle, long(offset), data, pageSize)
                         : engine_file::readAt(file->handle, long(offset), data, pageSize);
     return done == pageSize;
@@ -336,7 +338,9 @@ int PageFile::writeBack(PageFile* file) {
 int PageFile::flush(PageFile* file) {
     int result = writeBack(file);
     if (result < 0 && state.error == cacheerr::UnknownPageFile) return -1;
+    if (!file->uncommitted) return result;
     if (engine_file::commit(file->handle) != 0) result = fail(cacheerr::IoFailed);
+    else if (result > 0) file->uncommitted = false;
     return result;
 }
 
@@ -346,10 +350,10 @@ void PageFile::forgetPages(PageFile* file) {
         if (b->owner == file && b->pins == 0) empty(file->cache_, b);
 }
 
-int PageFile::close(PageFile* file) {
-    if (!knownFile(file)) return -1;
-    int result = flush(file);
-    int code = result < 0 ? state.error : cacheerr::None;
+namespace {
+
+// Empties the file's buffers and closes it; `code` is the error so far.
+int release(PageFile* file, int code) {
     for (PageBuffer* b = file->cache_->mru; b; b = b->towardLru) {
         if (b->owner != file) continue;
         // A still-pinned buffer keeps its pin so that nobody reuses it under
@@ -364,6 +368,19 @@ int PageFile::close(PageFile* file) {
     delete file;
     state.error = code;
     return code == cacheerr::None ? 1 : -1;
+}
+
+}  // namespace
+
+int PageFile::close(PageFile* file) {
+    if (!knownFile(file)) return -1;
+    int result = flush(file);
+    return release(file, result < 0 ? state.error : cacheerr::None);
+}
+
+int PageFile::discard(PageFile* file) {
+    if (!knownFile(file)) return -1;
+    return release(file, cacheerr::None);
 }
 
 uint8_t* PageFile::getPage(PageFile* file, int64_t page) {

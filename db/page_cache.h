@@ -91,8 +91,12 @@ struct PageFile {
     // pinned is detached from the file but stays pinned until the cache is
     // destroyed (error 6, result -1); the page file is gone either way.
     static int close(PageFile* file);
+    // Empties the file's buffers without writing them (their changes are
+    // given up) and closes the file; pinned buffers are detached as by close.
+    static int discard(PageFile* file);
     // Writes back the file's dirty pages (all are tried; failures stay dirty)
-    // and commits the file to disk. A failed commit is error 4.
+    // and commits the file to disk. A failed commit is error 4. A file that
+    // nothing was written to since its last commit is left alone: no commit.
     static int flush(PageFile* file);
     // The same without the commit: the dirty pages are handed to the file
     // services (the disk, or an open unit of work).
@@ -130,6 +134,7 @@ struct PageFile {
     int handle = -1;
     PageCache* cache_ = nullptr;
     int pageSize_ = 0;
+    bool uncommitted = false;  // written since the last commit
 };
 
 }  // namespace db

@@ -82,10 +82,16 @@ void pushIndex(TableState* table, Index* index) {
     ++table->indexCount;
 }
 
+bool closeOrDiscard(IndexCursor* cursor) {
+    if (IndexCursor::close(cursor) == 1) return true;
+    IndexCursor::discard(cursor);
+    return false;
+}
+
 void freeIndexes(TableState* table, bool& ok) {
     while (Index* index = table->indexes) {
         table->indexes = index->nextIndex;
-        if (index->cursor && IndexCursor::close(index->cursor) != 1) ok = false;
+        if (index->cursor && !closeOrDiscard(index->cursor)) ok = false;
         delete index;
     }
     table->indexCount = 0;
@@ -96,8 +102,8 @@ void freeIndexes(TableState* table, bool& ok) {
 bool closeIndexFile(TableState* table) {
     bool ok = true;
     freeIndexes(table, ok);
-    if (table->catalogue && IndexCursor::close(table->catalogue) != 1) ok = false;
-    if (table->freeCursor && IndexCursor::close(table->freeCursor) != 1) ok = false;
+    for (IndexCursor* cursor : {table->catalogue, table->freeCursor})
+        if (cursor != nullptr && !closeOrDiscard(cursor)) ok = false;
     table->catalogue = table->freeCursor = nullptr;
     table->hasIndexFile = false;
     return ok;
@@ -199,7 +205,7 @@ int createIndexFile(TableState* table, const std::string& path, int pageSize) {
     key.length = catalogueKey(kPhysicalIndexName, none, key.bytes, sizeof key.bytes);
     bool ok = IndexCursor::insert(cursor, key.bytes, int(key.length), 0, false) == 1;
     if (!ok) holdIndexError();
-    if (IndexCursor::close(cursor) != 1) ok = false;
+    if (!closeOrDiscard(cursor)) ok = false;
     if (!ok) {
         platform::dosDelete(path.c_str());
         return fail(tableerr::IndexFile);
@@ -348,7 +354,7 @@ int Table::dropIndex(Table* tableHandle, const char* name) {
         engine().dropped.push_back(index);
         return 1;
     }
-    bool ok = IndexCursor::close(index->cursor) == 1;
+    bool ok = closeOrDiscard(index->cursor);
     delete index;
     return ok ? 1 : fail(tableerr::IndexFile);
 }
@@ -365,7 +371,7 @@ void unitBegun() {
 void unitCommitted() {
     EngineState& e = engine();
     for (Index* index : e.dropped) {
-        IndexCursor::close(index->cursor);
+        closeOrDiscard(index->cursor);
         delete index;
     }
     e.dropped.clear();
@@ -389,7 +395,7 @@ void unitRollingBack() {
             *link = i->nextIndex;
             t->byNumber[i->number] = nullptr;
             --t->indexCount;
-            if (i->cursor) IndexCursor::close(i->cursor);
+            if (i->cursor) closeOrDiscard(i->cursor);
             delete i;
         }
     }
@@ -400,7 +406,7 @@ void unitRollingBack() {
         if (tableOpen && i->table->byNumber[i->number] == nullptr) {
             pushIndex(i->table, i);
         } else {
-            if (i->cursor) IndexCursor::close(i->cursor);
+            if (i->cursor) closeOrDiscard(i->cursor);
             delete i;
         }
     }

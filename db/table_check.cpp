@@ -103,7 +103,7 @@ std::string Table::check(Table* tableHandle) {
         bySize[reference] = size;
     });
     if (byPosition != bySize) problem("the size and position lists differ");
-    IndexCursor::close(cursor);
+    tbl::closeOrDiscard(cursor);
     return problems;
 }
 

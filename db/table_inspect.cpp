@@ -30,7 +30,7 @@ long highestIndexedRecord(TableState* table) {
         // every other key is an index entry whose reference is a record.
         if (key[0] != 0 && key[0] < 0xFE && ref > highest) highest = ref;
     }
-    IndexCursor::close(c);
+    closeOrDiscard(c);
     return highest;
 }
 

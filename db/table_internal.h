@@ -164,6 +164,9 @@ int writeNewRecord(TableState* table, const std::vector<std::uint8_t>& data, lon
 Index* physicalIndex(TableState* table);
 // Closes the index file's cursors and forgets every index.
 bool closeIndexFile(TableState* table);
+// Closes a cursor; one that cannot be closed is discarded, never left behind
+// in the index library, where a later open of its file would meet it.
+bool closeOrDiscard(IndexCursor* cursor);
 // Gives a table without index file its physical index alone.
 void usePhysicalOnly(TableState* table);
 // Opens the index file of a table whose data file is open; on failure the

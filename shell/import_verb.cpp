@@ -67,7 +67,7 @@ int runImportVerb(const std::vector<std::string>& arguments, std::FILE* out, std
     ImportResult result;
     buildImport(request, result);
     printProblems(result, given, err);
-    if (result.stopped) return kVerbStopped;
+    if (result.stopped) return session.finish(kVerbStopped);
 
     const bool dryRun = args.has("--dry-run");
     const std::string name = baseName(importFilePath(request.date));
@@ -92,13 +92,13 @@ int runImportVerb(const std::vector<std::string>& arguments, std::FILE* out, std
         const int written = writeImport(request, result);
         if (written == -1) {
             std::fprintf(err, "quillor import: %s is in the update directory already\n", name.c_str());
-            return kVerbStopped;
+            return session.finish(kVerbStopped);
         }
         if (written != 0) {
             std::fprintf(err, "quillor import: %s cannot be written\n", name.c_str());
-            return kVerbStopped;
+            return session.finish(kVerbStopped);
         }
         std::fprintf(out, "wrote %s\n", name.c_str());
     }
-    return result.problems.empty() && !result.records.empty() ? kVerbDone : kVerbRefused;
+    return session.finish(result.problems.empty() && !result.records.empty() ? kVerbDone : kVerbRefused);
 }

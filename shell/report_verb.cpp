@@ -306,14 +306,14 @@ int runReportVerb(const std::vector<std::string>& arguments, std::FILE* out, std
     VerbSession session;
     if (!session.open(args.value("--home"), err)) return 2;
     ReportAnswers answers;
-    if (!readAnswers(args, *report, answers, err)) return 2;
+    if (!readAnswers(args, *report, answers, err)) return session.finish(2);
 
     // The text is written where it goes, or through a temporary file.
     const bool direct = format == "text" && !output.empty();
     const std::string path = direct ? output : temporaryFile();
     if (path.empty()) {
         std::fprintf(err, "quillor report: no temporary file can be made\n");
-        return 2;
+        return session.finish(2);
     }
     ReportTable table;
     const int status = runGenerator(*report, answers, format == "text" ? nullptr : &table, path, err);
@@ -321,10 +321,10 @@ int runReportVerb(const std::vector<std::string>& arguments, std::FILE* out, std
     if (status == 0 && !direct)
         text = format == "text" ? readWhole(path) : format == "csv" ? table.csv() : table.html(report->title);
     if (!direct) std::filesystem::remove(path);
-    if (status != 0 || direct) return status;
+    if (status != 0 || direct) return session.finish(status);
     if (!deliver(text, output, out)) {
         std::fprintf(err, "quillor report: the report cannot be written\n");
-        return 2;
+        return session.finish(2);
     }
-    return 0;
+    return session.finish(0);
 }

@@ -73,8 +73,8 @@ int runUpdateVerb(const std::vector<std::string>& arguments, std::FILE* out, std
                           : run.aborted || run.writesFailed  ? "a disk error"
                                                              : "a period could not be compiled";
         std::fprintf(err, "quillor update: %s; the run stopped\n", why);
-        return kVerbStopped;
+        return session.finish(kVerbStopped);
     }
-    return run.refusedFiles() > 0 || run.refusedRecords() > 0 || run.noFreePeriod ? kVerbRefused
-                                                                                   : kVerbDone;
+    const bool refused = run.refusedFiles() > 0 || run.refusedRecords() > 0 || run.noFreePeriod;
+    return session.finish(refused ? kVerbRefused : kVerbDone);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/critical.h"
 #include "platform/dosfs.h"
 #include "shell/program.h"
 #include "ui/alert.h"
@@ -14,19 +15,30 @@ namespace {
 
 std::FILE* alertTarget = stderr;
 
+// A question whose first button is Stop: the answer ends the run, so it is
+// told, with the way to the other answer.
+constexpr const char* kStopQuestion = "][Stop|";
+constexpr const char* kStoppedHere =
+    "nothing was changed; to choose Repair, start QUILLOR in this home directory";
+
 // A message as one line: its text lines joined by blanks, the button left
-// out. A question (more than one button) is answered with its first button
-// without a word: the verbs ask their questions beforehand.
+// out. A question (more than one button) is answered with its first button,
+// without a word unless that answer stops the run: the verbs ask their
+// other questions beforehand.
 void printAlert(const char* text) {
     const char* buttons = std::strchr(text, ']');
-    if (buttons != nullptr && std::strchr(buttons, '|') != nullptr) return;
+    const bool stops = std::strstr(text, kStopQuestion) != nullptr;
+    if (!stops && buttons != nullptr && std::strchr(buttons, '|') != nullptr) return;
     std::string line;
     for (const char* p = text; *p != 0 && *p != ']'; ++p) {
         if (*p == '[') continue;
         line += *p == '|' ? ' ' : *p;
     }
     std::fprintf(alertTarget, "quillor: %s\n", line.c_str());
+    if (stops) std::fprintf(alertTarget, "quillor: %s\n", kStoppedHere);
 }
+
+constexpr const char* kWriteFailed = "quillor: a write to the disk failed; the run stopped";
 
 bool enterHome(const std::string& home) {
     namespace fs = std::filesystem;
@@ -108,15 +120,28 @@ bool VerbSession::open(const std::string& home, std::FILE* err) {
         return false;
     }
     alertTarget = err;
+    err_ = err;
+    failedWritesBefore_ = platform::failedWrites();
     setAlertSink(printAlert);
     setFatalCode(kFatalNone);
-    if (startUpWithoutScreen() != 0) {
-        shutDownWithoutScreen();
-        setAlertSink(nullptr);
-        return false;
-    }
+    const bool started = startUpWithoutScreen() == 0;
     open_ = true;
-    return true;
+    if (started && !writesFailed()) return true;
+    const bool failedWrite = writesFailed();
+    close();
+    if (started && failedWrite) std::fprintf(err, "%s\n", kWriteFailed);
+    return false;
+}
+
+bool VerbSession::writesFailed() const {
+    return platform::failedWrites() != failedWritesBefore_ || fatalCode() == kFatalAbort;
+}
+
+int VerbSession::finish(int status) {
+    close();
+    if (!writesFailed() || status == kVerbStopped) return status;
+    std::fprintf(err_, "%s\n", kWriteFailed);
+    return kVerbStopped;
 }
 
 void VerbSession::keepSettingsFile() { environment().settingsChanged = 0; }

@@ -54,13 +54,22 @@ public:
     VerbSession& operator=(const VerbSession&) = delete;
 
     // Enter `home` (a host directory; empty: the current one) and start on
-    // it. False when it cannot be used; the reason is on `err`.
+    // it. False when it cannot be used, also when a write failed on the way
+    // (the verb then does nothing); the reason is on `err`.
     bool open(const std::string& home, std::FILE* err);
     void close();
+    // Close, and give the verb's exit status: `status`, or kVerbStopped
+    // (told on `err`) when any write of the run failed or a critical error
+    // was answered Abort, so that no failed write ends as success.
+    int finish(int status);
     // A dry run writes nothing: not even the settings of a home taken over
     // from another (told again by the next run).
     void keepSettingsFile();
 
 private:
+    bool writesFailed() const;
+
     bool open_ = false;
+    long failedWritesBefore_ = 0;
+    std::FILE* err_ = stderr;
 };

@@ -175,7 +175,9 @@ int openPlayerList() {
 
 void closePlayerList() {
     if (list.cursor == nullptr) return;
-    db::IndexCursor::close(list.cursor);
+    // One that cannot be closed is dropped all the same: the next open in
+    // this process starts afresh.
+    if (db::IndexCursor::close(list.cursor) != 1) db::IndexCursor::discard(list.cursor);
     list.cursor = nullptr;
 }
 

@@ -2,11 +2,13 @@
 // their errors or the rebuild path, never a crash or a hang.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <random>
 #include <string>
 
 #include "db/index_internal.h"
 #include "db/table.h"
+#include "platform/critical.h"
 #include "tests/db/table_exercise.h"
 #include "tests/db/table_test_support.h"
 
@@ -114,6 +116,33 @@ TEST_F(TableDamage, MissingOrEmptyIndexFileGivesTheRebuildPath) {
         EXPECT_EQ(Table::check(t), "");
         Table::close(t);
     }
+}
+
+// A close or a create whose commit fails leaves nothing of the file in the
+// engine: the same process opens, rebuilds and makes the table again.
+TEST_F(TableDamage, AFailedCommitLeavesNothingStaleForTheNextOpen) {
+    Table* t = Table::open(dos("dmg").c_str());
+    ASSERT_NE(t, nullptr);
+    const char* v[] = {"Added", "999", "03"};
+    ASSERT_EQ(Table::addRecord(t, nullptr, v), 1);
+    platform::injectFault(platform::FileCall::Commit, EIO, 100);
+    EXPECT_EQ(Table::close(t), -1);
+    platform::clearFaults();
+    t = Table::open(dos("dmg").c_str());
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(Table::rebuildIndexFile(t, 512, 1), 1);
+    const char* id[] = {"Id", nullptr};
+    ASSERT_EQ(Table::defineIndex(t, "Id,U", id), 1);
+    EXPECT_EQ(Table::check(t), "");
+    EXPECT_EQ(Table::close(t), 1);
+
+    const char* fields[] = {"Other", nullptr};
+    platform::injectFault(platform::FileCall::Commit, EIO, 100, 0, "other.idx");
+    EXPECT_EQ(Table::create(dos("other").c_str(), 512, fields), nullptr);
+    platform::clearFaults();
+    Table* other = Table::create(dos("other").c_str(), 512, fields);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(Table::close(other), 1);
 }
 
 TEST_F(TableDamage, AnotherTablesIndexFileIsInvalid) {

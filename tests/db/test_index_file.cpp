@@ -392,6 +392,7 @@ TEST_F(IndexTest, FailedCommitOrWriteFailsTheFlushAndTheCloseKeepsTheCursor) {
     EXPECT_EQ(IndexCursor::flush(c), -1);
     EXPECT_EQ(IndexFile::lastError().location, 49);
     EXPECT_EQ(IndexFile::lastError().reason, idx::FlushFailed);
+    insert(c, "abd", 2);
     platform::injectFault(platform::FileCall::Write, ENOSPC, 5);
     EXPECT_EQ(IndexCursor::close(c), -1);
     platform::clearFaults();
@@ -401,7 +402,33 @@ TEST_F(IndexTest, FailedCommitOrWriteFailsTheFlushAndTheCloseKeepsTheCursor) {
     IndexCursor* d = IndexFile::open(path.c_str());
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(IndexCursor::find(d, "abc", 3, &ref), 2);
+    EXPECT_EQ(IndexCursor::find(d, "abd", 3, &ref), 2);
     IndexCursor::close(d);
+}
+
+// A cursor that only read (a check of the file) writes and commits nothing
+// when it closes, whether or not another cursor has the file open.
+TEST_F(IndexTest, ClosingAfterOnlyReadingWritesNothing) {
+    IndexCursor* c = IndexFile::create(path.c_str(), nullptr, 64);
+    insert(c, "abc", 1);
+    ASSERT_EQ(IndexCursor::close(c), 1);
+    for (bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared" : "alone");
+        IndexCursor* other = shared ? IndexFile::open(path.c_str()) : nullptr;
+        platform::injectFault(platform::FileCall::Write, EIO);
+        platform::injectFault(platform::FileCall::Commit, EIO);
+        IndexCursor* d = IndexFile::open(path.c_str());
+        ASSERT_NE(d, nullptr);
+        int32_t ref;
+        while (IndexCursor::next(d, &ref) == 1) {
+        }
+        EXPECT_EQ(IndexCursor::close(d), 1);
+        if (other) {
+            EXPECT_EQ(IndexCursor::close(other), 1);
+        }
+        EXPECT_TRUE(platform::faultsPending());
+        platform::clearFaults();
+    }
 }
 
 TEST(IndexLibrary, InitialiseClampsAndRefusesTwice) {

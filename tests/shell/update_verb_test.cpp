@@ -208,6 +208,50 @@ TEST_F(UpdateVerbTest, ADiskErrorIsToldAndStopsTheRun) {
     EXPECT_EQ(run.err.find(told, at + 1), std::string::npos) << run.err;
 }
 
+// A write that fails while the home is opened (the first start makes the
+// season's tables) stops the verb with status 2, never 0; the next run goes on.
+TEST_F(UpdateVerbTest, AWriteFaultWhileTheHomeOpensStopsTheRun) {
+    struct Case {
+        platform::FileCall call;
+        int error;
+        int skip;
+        const char* path;
+    };
+    const Case cases[] = {
+        {platform::FileCall::Write, ENOSPC, 0, "player"},
+        {platform::FileCall::Write, EIO, 2, ".idx"},
+        {platform::FileCall::Commit, EIO, 0, ""},
+        {platform::FileCall::Commit, EIO, 8, ""},
+        {platform::FileCall::Commit, EIO, 14, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " skip " + std::to_string(c.skip));
+        test_support::VerbHome fresh;
+        platform::injectFault(c.call, c.error, 1, c.skip, c.path);
+        const VerbRun run = runVerbFunction(runUpdateVerb, {"--home", fresh.home()});
+        platform::clearFaults();
+        EXPECT_EQ(run.status, 2) << run.out << run.err;
+        EXPECT_NE(run.err.find("quillor: "), std::string::npos);
+        const VerbRun next = runVerbFunction(runUpdateVerb, {"--home", fresh.home()});
+        EXPECT_EQ(next.status, 0) << next.out << next.err;
+    }
+}
+
+// A damaged data file is told by name with the way to repair it, and the
+// verb stops without touching it.
+TEST_F(UpdateVerbTest, ADamagedDataFileIsToldAndLeftAlone) {
+    ASSERT_EQ(update().status, 0);
+    const auto player = home.path() / "yearly" / "player.db";
+    ASSERT_TRUE(std::filesystem::exists(player));
+    const std::string damaged = test_support::readHostFile(player) + "xyz";
+    test_support::writeHostFile(player, damaged);
+    const VerbRun run = update();
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("The file 'player.db' is damaged"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("choose Repair"), std::string::npos) << run.err;
+    EXPECT_EQ(test_support::readHostFile(player), damaged);
+}
+
 TEST_F(UpdateVerbTest, AHomeInUseOrABadCommandLineStopsTheRun) {
     const std::string lock = (home.path() / "quillor.lck").string();
     const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0666);
