@@ -29,6 +29,7 @@
 #include "ui/standard_windows.h"
 #include "ui/text.h"
 #include "ui/window.h"
+#include "update/remove_update.h"
 
 namespace {
 
@@ -147,8 +148,12 @@ bool leagueFilesReadable(const char* home) {
 // opened here at start-up; 0 when they are open. When previousRunUnclean()
 // says the last run did not close them, every table's index file and the
 // player list are to be rebuilt here too, telling the user in one alert.
+// A reset of the database that the last run did not finish is done here,
+// once the tables are open.
 int openDatabasesAtStartUp() {
-    return platform::previousRunUnclean() ? openTablesRebuildingIndexes() : openTables();
+    int opened = platform::previousRunUnclean() ? openTablesRebuildingIndexes() : openTables();
+    if (opened == 0 && finishInterruptedReset() < 0 && tables().player.table == nullptr) return -1;
+    return opened;
 }
 
 // A unit of work (store/season_units.h) that the last run could not finish

@@ -1,7 +1,10 @@
 // Removing the last update and resetting the database.
 #include "update/remove_update.h"
 
+#include <string>
+
 #include "db/record_file.h"
+#include "platform/dosfs.h"
 #include "fantasy/compile.h"
 #include "store/dates.h"
 #include "store/league_files.h"
@@ -23,6 +26,28 @@ const char* const kSure = "[Are You SURE?][No..Stop!|Continue]";
 const char* const kTeamFields = "[Reset Fantasy League Team fields?][No|Yes]";
 
 constexpr std::size_t kFilePathSize = kPathFieldSize + 16;
+
+// The mark of a reset under way, in the home directory: one byte, '1' when
+// the team fields are reset too, '0' when not. Written and synced before the
+// first file is deleted, removed once the reset is done; a start that finds
+// it does the reset again from the beginning (each step may be done twice),
+// so a stop at any moment leaves the season as it was or the reset done.
+const char* const kResetMarkName = "reset.jnl";
+
+std::string resetMarkPath() { return std::string(environment().homeDirectory) + kResetMarkName; }
+
+bool markReset(bool teamFields) {
+    const std::string path = resetMarkPath();
+    const char mark = teamFields ? '1' : '0';
+    int handle = platform::dosCreate(path.c_str());
+    if (handle < 0) return false;
+    bool ok = platform::dosWrite(handle, &mark, 1) == 1 && platform::dosCommit(handle) == 0;
+    if (platform::dosClose(handle) != 0) ok = false;
+    if (!ok) platform::dosDelete(path.c_str());
+    return ok;
+}
+
+void unmarkReset() { platform::dosDelete(resetMarkPath().c_str()); }
 
 // Delete directory + name + extension; a missing file is no error. On
 // failure the user is told which file stayed, and the result is false.
@@ -118,17 +143,49 @@ void resetDatabase() {
     if (alert(kUpdateHelpTopic, kCaution) != ALERT_SECOND) return;
     if (alert(kUpdateHelpTopic, kSure) != ALERT_SECOND) return;
     const bool teamFields = alert(kUpdateHelpTopic, kTeamFields) == ALERT_SECOND;
+    if (!markReset(teamFields)) {
+        alert(kUpdateHelpTopic, "[Could not write reset.jnl.|The database was not reset.][Ok]");
+        return;
+    }
+    runReset(teamFields);
+}
 
+int finishInterruptedReset() {
+    const std::string path = resetMarkPath();
+    if (!platform::dosIsFile(path.c_str())) return 0;
+    char mark = 0;
+    int handle = platform::dosOpen(path.c_str(), platform::kOpenRead);
+    if (handle >= 0) {
+        if (platform::dosRead(handle, &mark, 1) != 1) mark = 0;
+        platform::dosClose(handle);
+    }
+    // A mark that cannot be read was being written: nothing was deleted yet.
+    if (mark != '0' && mark != '1') {
+        unmarkReset();
+        return 0;
+    }
+    return runReset(mark == '1') ? 1 : -1;
+}
+
+bool runReset(bool teamFields) {
     // Every handle is dropped here and fetched again by openTables, which
     // creates the deleted tables empty and rebuilds the player list last,
     // from the new trans table.
     closePlayerList();
     closeTables();
     const bool deleted = deleteSeasonFiles(teamFields);
-    if (openTables() != 0 || !deleted) return;
+    // A file that could not be deleted ends the reset here, as the user is
+    // told; it is not tried again at the next start.
+    if (!deleted) unmarkReset();
+    if (openTables() != 0 || !deleted) return false;
 
+    SeasonUnit unit("the reset of the database");
+    if (!unit.open()) return false;
     if (teamFields)
         freeEveryPlayer();
     else
         clearTeamTotals();
+    if (unit.commit() != 0) return false;
+    unmarkReset();
+    return true;
 }

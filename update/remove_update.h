@@ -21,7 +21,21 @@ void removeLastUpdate();
 // A file that exists but cannot be deleted stops the reset with an alert
 // naming it; the tables are opened again and what was deleted before
 // stays deleted.
+// Before the first file is deleted the reset is marked in "reset.jnl" in
+// the home directory (with whether the team fields go too); the clearing of
+// the totals or the freeing of the players is one unit of work; the mark is
+// removed once all is done. A reset stopped at any moment is done again
+// from the beginning by finishInterruptedReset at the next start.
 void resetDatabase();
+
+// The reset itself, after the questions, with the mark written. True when
+// it is done and the mark removed.
+bool runReset(bool teamFields);
+
+// At start-up, once the tables are open: a reset that was stopped is done
+// again (closing and opening the tables as the reset does). 0 none was
+// found; 1 it was done; -1 it could not be finished (the user was told).
+int finishInterruptedReset();
 
 // Set the 21 totals and the three rates of every fantasy team to zero,
 // in number order until a team cannot be read. 0, or -1 when a write fails.

@@ -3,8 +3,14 @@
 // headless console.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "fantasy/compile.h"
@@ -15,6 +21,7 @@
 #include "store/league_files.h"
 #include "store/periods.h"
 #include "store/player_list.h"
+#include "store/season_units.h"
 #include "store/tables.h"
 #include "tests/support/league_data.h"
 #include "tests/support/screen_fixture.h"
@@ -212,6 +219,73 @@ TEST_F(RemoveUpdateTest, AFailingDeleteStopsWithAnAlertAndLosesNothing) {
     EXPECT_FALSE(empty(tables().trans.table, tables().trans.date));
     EXPECT_EQ(team(0).totals[CAT_HITS], 6);
     ASSERT_NO_FATAL_FAILURE(addTransAndFarm("100010"));
+}
+
+// The reset killed at moments spread over its run: the next start (the
+// journal undone, the tables opened, the reset finished) finds the season
+// as it was or the reset done, never a part of it.
+TEST_F(RemoveUpdateTest, AResetKilledAtAnyMomentIsFinishedAtTheNextStart) {
+    closePlayerList();
+    closeTables();
+    const fs::path home = temporary.path();
+    const fs::path saved = home.string() + "-saved";
+    fs::copy(home, saved, fs::copy_options::recursive);
+    auto restore = [&] {
+        for (const auto& entry : fs::directory_iterator(home)) fs::remove_all(entry.path());
+        fs::copy(saved, home, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    };
+    // The child opens the season and resets it, team fields kept.
+    auto runChild = [&](long killAfterMicros) {
+        pid_t child = fork();
+        if (child == 0) {
+            answer({1, 1, 0});
+            if (openTables() != 0) _exit(2);
+            resetDatabase();
+            _exit(0);
+        }
+        if (killAfterMicros >= 0) {
+            usleep(useconds_t(killAfterMicros));
+            kill(child, SIGKILL);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+    };
+    const auto t0 = std::chrono::steady_clock::now();
+    runChild(-1);
+    const long whole = long(std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::steady_clock::now() - t0).count());
+    std::mt19937 random(11);
+    int before = 0, done = 0;
+    for (int trial = 0; trial < 12; ++trial) {
+        SCOPED_TRACE(trial);
+        restore();
+        runChild(long(random() % std::uint32_t(whole + 1)));
+        std::string undone;
+        ASSERT_GE(recoverSeasonJournal(undone), 0);
+        ASSERT_EQ(openTables(), 0);
+        ASSERT_GE(finishInterruptedReset(), 0);
+        EXPECT_FALSE(fs::exists(home / "reset.jnl"));
+        EXPECT_FALSE(fs::exists(home / "unit.jnl"));
+        const bool reset = lastPeriod() == -1;
+        if (reset) {
+            ++done;
+            EXPECT_TRUE(empty(tables().trans.table, tables().trans.date));
+            EXPECT_TRUE(empty(tables().stats.table, tables().stats.period));
+            for (int n = 0; n < 2; ++n)
+                for (int c = 0; c < kCategoryCount; ++c) EXPECT_EQ(team(n).totals[c], 0) << n << " " << c;
+        } else {
+            ++before;
+            EXPECT_EQ(lastPeriod(), 1);
+            EXPECT_FALSE(empty(tables().trans.table, tables().trans.date));
+            EXPECT_EQ(team(0).totals[CAT_HITS], 6);
+        }
+        closePlayerList();
+        closeTables();
+    }
+    EXPECT_EQ(before + done, 12);
+    restore();
+    fs::remove_all(saved);
+    ASSERT_EQ(openTables(), 0);
 }
 
 TEST_F(RemoveUpdateTest, UpdateMenuEntriesSevenAndEightAsk) {
