@@ -125,6 +125,38 @@ void stampPeriodExcept(int k, const std::unordered_set<std::string>& merging) {
     }
 }
 
+// Whether a Fl_team text names one of the `teams` fantasy teams ("00" on).
+bool onTeam(const char* flTeam, int teams) {
+    if (!isDigit(flTeam[0]) || !isDigit(flTeam[1]) || flTeam[2] != 0) return false;
+    return (flTeam[0] - '0') * 10 + (flTeam[1] - '0') < teams;
+}
+
+// emptyPeriodSlot and stampPeriodExcept in one walk over the players, each
+// read once and written only when his slot changes. 0 or -1.
+int prepareSlot(int k, const std::unordered_set<std::string>& merging) {
+    PlayerTable& players = tables().player;
+    if (players.table == nullptr || k < 0 || k >= kPlayerPeriodCount) return -1;
+    int16_t teams = 0;
+    if (recordCount(kTeamFileName, teams) != LEAGUE_FILE_OK) teams = 0;
+    PlayerRecord player{};
+    for (int r = db::Table::first(players.table, players.id); r == db::result::Ok && !aborted();
+         r = db::Table::next(players.table, players.id)) {
+        if (playerRecord(player, players.id, RECORD_READ) != 0) continue;
+        char* slot = player.Period[k];
+        char before[sizeof player.Period[k]];
+        std::memcpy(before, slot, sizeof before);
+        if (std::strlen(slot) != std::size_t(kPeriodStatsLength))
+            copyText(player.Period[k], kEmptyPeriodStats);
+        else
+            std::memcpy(slot + 3, kEmptyPeriodStats + 3, kPeriodStatsLength - 3);
+        if (onTeam(player.Fl_team, teams) && merging.count(player.Id) == 0)
+            stampPeriodSlot(player.Period[k], player.Fl_team, player.Status);
+        if (std::memcmp(before, slot, sizeof before) == 0) continue;
+        if (playerRecord(player, players.id, RECORD_UPDATE) != 0) return -1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 void stampPeriod(int k) { stampPeriodExcept(k, {}); }
@@ -194,13 +226,12 @@ int applyUpdateFile(const char* path, const PeriodMark& mark, UpdateFileReport* 
     if (writing) {
         char shown[kShownDateSize];
         showUpdateLine(kPeriodLabel, slashedDate(mark.date, shown), kPeriodRow);
-        status = emptyPeriodSlot(k);
         // The players the file names by Id get their slot from the merge.
         std::unordered_set<std::string> merging;
         for (std::size_t r = 0; r < records.size(); ++r)
             if (usable[r]) merging.insert(records[r].Id);
-        if (status == 0) stampPeriodExcept(k, merging);
-        else fileFailure(report, kWriteFailed);
+        status = prepareSlot(k, merging);
+        if (status != 0) fileFailure(report, kWriteFailed);
     }
 
     PlayerRecord player{};
