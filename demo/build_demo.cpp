@@ -32,7 +32,7 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "pick/pick_list.h"
-#include "shell/program.h"
+#include "shell/start_up.h"
 #include "ui/standard_windows.h"
 #include "store/environment.h"
 #include "store/league_files.h"

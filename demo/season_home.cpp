@@ -9,7 +9,7 @@
 #include "demo/demo_pool.h"
 #include "db/record_file.h"
 #include "platform/dosfs.h"
-#include "shell/program.h"
+#include "shell/start_up.h"
 #include "store/dates.h"
 #include "store/league_files.h"
 #include "store/league_records.h"

@@ -13,10 +13,7 @@ const CommandVerb kVerbs[] = {
      "turn a week of player lines (CSV) into the period's update file", runImportVerb},
     {"update", "[--home DIR] [--dry-run]",
      "apply and compile the new update files, as the automatic update does", runUpdateVerb},
-    {"report",
-     "NAME [--format text|csv|html] [--output FILE] [--home DIR]\n"
-     "          [--period MMDDYY|current|all|last-three] [--team NAME|NUMBER] [--pro|--fantasy]\n"
-     "          [--player ID|NAME]... [--league NL|AL|both] [--position POS]...",
+    {"report", kReportVerbUsage,
      "write a report of the reports menu (standing, summary, stats, trans, fa, rost, owner),\n"
      "      its questions answered by the options",
      runReportVerb},

@@ -6,7 +6,7 @@
 
 #include "platform/command.h"
 #include "platform/dosfs.h"
-#include "shell/program.h"
+#include "shell/desktop.h"
 #include "ui/alert.h"
 #include "ui/standard_windows.h"
 #include "ui/text.h"

@@ -19,7 +19,6 @@
 #include "reports/standings_report.h"
 #include "reports/summary_report.h"
 #include "reports/transaction_report.h"
-#include "shell/command_verbs.h"
 #include "shell/verb_session.h"
 #include "store/league_files.h"
 #include "store/periods.h"
@@ -277,9 +276,7 @@ int runReportVerb(const std::vector<std::string>& arguments, std::FILE* out, std
     if (!parseVerbArguments(arguments, kOptions, std::size(kOptions), args, error) ||
         args.operands.size() != 1) {
         if (!error.empty()) std::fprintf(err, "quillor report: %s\n", error.c_str());
-        for (const CommandVerb& verb : commandVerbs())
-            if (std::string_view(verb.name) == "report")
-                std::fprintf(err, "usage: quillor report %s\n", verb.usage);
+        std::fprintf(err, "usage: quillor report %s\n", kReportVerbUsage);
         return 2;
     }
     const ReportEntry* report = nullptr;

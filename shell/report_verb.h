@@ -17,4 +17,10 @@
 #include <string>
 #include <vector>
 
+// The verb's arguments, for --help and for its own usage line.
+inline constexpr const char* kReportVerbUsage =
+    "NAME [--format text|csv|html] [--output FILE] [--home DIR]\n"
+    "          [--period MMDDYY|current|all|last-three] [--team NAME|NUMBER] [--pro|--fantasy]\n"
+    "          [--player ID|NAME]... [--league NL|AL|both] [--position POS]...";
+
 int runReportVerb(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err);

@@ -6,7 +6,7 @@
 
 #include "platform/critical.h"
 #include "platform/dosfs.h"
-#include "shell/program.h"
+#include "shell/start_up.h"
 #include "ui/alert.h"
 #include "ui/environment_settings.h"
 #include "ui/standard_windows.h"

@@ -9,7 +9,7 @@
 //           Databases!"), and the file can be restored from a backup.
 #pragma once
 #include "db/table.h"
-#include "store/tables.h"
+#include "store/table_schema.h"
 
 // A data file that is there but cannot be opened as this table: told by
 // name with `why` ("its header cannot be read"); nothing is written, and

@@ -9,7 +9,6 @@
 #include "platform/dosfs.h"
 #include "platform/keyboard.h"
 #include "store/damaged_data_file.h"
-#include "store/player_list.h"
 #include "store/season_display.h"
 #include "ui/environment_settings.h"
 #include "ui/text.h"
@@ -163,9 +162,8 @@ int openTable(const TableSchema& schema, db::Table*& table, db::Index** const* s
     return 0;
 }
 
-// The notepad's table is not kept open; after an unclean run its index file
-// is rebuilt here too. When that fails only the index file goes, so the
-// notepad rebuilds it when it next opens the table.
+}  // namespace
+
 void rebuildNotesIndex() {
     char path[kTablePathSize];
     tablePath(kNotesSchema, path);
@@ -183,6 +181,8 @@ void rebuildNotesIndex() {
         platform::dosDelete(path);
     }
 }
+
+namespace {
 
 // The record operations share one routine over the slots of the layout.
 int recordOperation(db::Table* table, const TableSchema& schema, char* buffer,
@@ -228,7 +228,7 @@ int recordOperation(db::Table* table, const TableSchema& schema, char* buffer,
 
 Tables& tables() { return shared; }
 
-int openTables() {
+int openTableFiles() {
     Tables& t = shared;
     db::Index** const farm[] = {&t.farm.id, &t.farm.mlTeam, &t.farm.flTeam};
     db::Index** const player[] = {&t.player.id, &t.player.mlTeam, &t.player.flTeam,
@@ -240,16 +240,12 @@ int openTables() {
     if (openTable(kStatsSchema, t.stats.table, stats) != 0) return -1;
     if (openTable(kTransSchema, t.trans.table, trans) != 0) return -1;
     discardTypeAhead();
-    return openPlayerList();
+    return 0;
 }
 
-int openTablesRebuildingIndexes() {
-    displayAlert(kNoHelpTopic, "[The last session did not end properly.|"
-                     "Rebuilding the database index files.][Ok]");
+int openTableFilesRebuildingIndexes() {
     rebuildEveryIndex = true;
-    rebuildNotesIndex();
-    int result = deletePlayerList();
-    if (result == 0) result = openTables();
+    const int result = openTableFiles();
     rebuildEveryIndex = false;
     return result;
 }

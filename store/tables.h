@@ -25,6 +25,7 @@
 #pragma once
 #include "db/table.h"
 #include "store/table_records.h"
+#include "store/table_schema.h"
 
 struct FarmTable {
     db::Table* table = nullptr;
@@ -68,10 +69,9 @@ struct Tables {
 // The program-wide handles.
 Tables& tables();
 
-// Open (or create) farm, player, stats and trans in that order, then the
-// player list (store/player_list.h). 0, or -1 as soon as one step fails
-// (the caller reports "Problems opening Databases!"). A table already open
-// is skipped, so a second call does nothing.
+// Open (or create) farm, player, stats and trans in that order: 0, or -1 as
+// soon as one fails. A table already open is skipped. The season's start
+// opens these and then the player list (openTables, store/season_tables.h).
 //   - A missing data file gives a new empty table with all its indexes.
 //   - A data file that exists but cannot be opened (unreadable, truncated,
 //     not a table, or a table of other fields) fails, and the file is left
@@ -80,16 +80,17 @@ Tables& tables();
 //     file is corrupted!|Re-writing it.][Ok]" (Farm, Stats, Trans alike)
 //     and the index file is rebuilt from the records.
 // A leftover temporary player index "Temp" is dropped.
-int openTables();
+int openTableFiles();
 
-// The start after a run that did not end cleanly: one alert ("[The last
-// session did not end properly.|Rebuilding the database index files.]
-// [Ok]") tells the user, then the tables are opened as openTables does,
-// except that every table's
-// index file (the notes table's too, when it exists) is rebuilt from its
-// records without the corrupted-index alerts, and the player list is made
-// anew (its rebuild also repairs period slots and roster counts). 0 / -1.
-int openTablesRebuildingIndexes();
+// openTableFiles, except that every table's index file is rebuilt from its
+// records, without the corrupted-index alerts (the start after a run that
+// did not end cleanly). 0 / -1.
+int openTableFilesRebuildingIndexes();
+
+// The notepad's table is not kept open; after an unclean run its index file
+// is rebuilt with the others. When that fails only the index file goes, so
+// the notepad rebuilds it when it next opens the table.
+void rebuildNotesIndex();
 
 // Close each open table and clear every handle. The player list is closed
 // separately (closePlayerList).
@@ -123,21 +124,8 @@ int nextMatching(db::Table* table, db::Index* index, const char* key);
 int seekPlayers(db::Index* index, const char* key);
 int nextMatchingPlayer(db::Index* index, const char* key);
 
-// The schemas, for the notepad (which opens "notes" itself) and the tests.
-struct IndexDefinition {
-    const char* name;
-    const char* keys[4];  // null-terminated
-};
-struct TableSchema {
-    const char* name;               // "player": the path is yearlyDirectory + name
-    const char* alertName;          // "Player" in the corrupted-index alert; null: no alert
-    const char* const* fields;      // null-terminated
-    const int* widths;              // slot widths (null for notes)
-    int fieldCount;
-    const IndexDefinition* indexes;
-    int indexCount;
-    int pageSize;                   // at creation and rebuild
-};
+// The schemas (store/table_schema.h), for the notepad (which opens "notes"
+// itself) and the tests.
 extern const TableSchema kFarmSchema;
 extern const TableSchema kPlayerSchema;
 extern const TableSchema kStatsSchema;

@@ -132,7 +132,6 @@ void writeCentred(Window* window, int row, const char* text) {
 }
 
 EnvironmentSettings& environmentSettings() { return environment(); }
-void bindEnvironmentSettings(EnvironmentSettings*) {}
 
 int16_t fatalCode() { return shell().fatalCode; }
 void setFatalCode(int16_t code) { shell().fatalCode = code; }

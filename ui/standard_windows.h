@@ -79,11 +79,8 @@ void prepareCentredWindow(int which, int height, const char* title);
 void writeCentred(Window* window, int row, const char* text);
 
 // The environment settings the shell's own drawing reads (the shadow, the
-// menu highlight, the snow wait): environment(). bindEnvironmentSettings is
-// left over from before the settings module was in the library and does
-// nothing.
+// menu highlight, the snow wait): environment().
 EnvironmentSettings& environmentSettings();
-void bindEnvironmentSettings(EnvironmentSettings* settings);
 
 // The result by which a menu entry says the colours changed and the
 // desktop must be painted again; every menu loop ends on it and passes it up.

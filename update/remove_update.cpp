@@ -10,6 +10,7 @@
 #include "store/league_files.h"
 #include "store/periods.h"
 #include "store/player_list.h"
+#include "store/season_tables.h"
 #include "store/season_units.h"
 #include "store/tables.h"
 #include "ui/alert.h"

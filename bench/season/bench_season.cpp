@@ -35,7 +35,7 @@
 #include "db/unit_of_work.h"
 #include "demo/season_home.h"
 #include "platform/dosfs.h"
-#include "shell/program.h"
+#include "shell/start_up.h"
 #include "update/automatic_update.h"
 #include "update/update_record.h"
 

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/program.h"
+#include "shell/start_up.h"
 #include "store/league_files.h"
 #include "store/periods.h"
 #include "store/season_units.h"

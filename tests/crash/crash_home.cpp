@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/dosfs.h"
-#include "shell/program.h"
+#include "shell/start_up.h"
 
 bool openHome(const std::string& home) {
     const std::filesystem::path absolute = std::filesystem::absolute(home);

@@ -7,7 +7,7 @@
 //   season_dump HOME
 #include <cstdio>
 
-#include "shell/program.h"
+#include "shell/start_up.h"
 #include "store/league_files.h"
 #include "store/league_records.h"
 #include "store/tables.h"

@@ -24,7 +24,6 @@ void startProgramScreen() {
     environment() = EnvironmentSettings{};
     environment().colourMonitor = 1;
     if (setEnvironmentDefaults() != 0) std::abort();
-    bindEnvironmentSettings(&environment());
     if (createStandardWindows(false) != 0) std::abort();
 }
 

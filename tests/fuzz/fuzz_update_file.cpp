@@ -19,6 +19,7 @@
 #include "store/dates.h"
 #include "store/league_files.h"
 #include "store/league_records.h"
+#include "store/season_tables.h"
 #include "store/tables.h"
 #include "tests/fuzz/fuzz_program.h"
 #include "tests/fuzz/fuzz_scratch.h"

@@ -7,6 +7,7 @@
 #include "league_fixture.h"
 #include "league/fantasy_team_screens.h"
 #include "platform/critical.h"
+#include "store/season_tables.h"
 #include "store/tables.h"
 #include "ui/text.h"
 

@@ -8,6 +8,7 @@
 #include "pick/pick_player.h"
 #include "platform/headless.h"
 #include "store/player_list.h"
+#include "store/season_tables.h"
 #include "store/tables.h"
 #include "tests/support/league_data.h"
 #include "tests/support/screen_fixture.h"

@@ -8,6 +8,7 @@
 #include "platform/headless.h"
 #include "reports/report_progress.h"
 #include "store/periods.h"
+#include "store/season_tables.h"
 #include "store/stats_block.h"
 #include "store/tables.h"
 #include "tests/support/screen_fixture.h"

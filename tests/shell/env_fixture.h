@@ -22,16 +22,14 @@ protected:
         ShellScreenTest::SetUp();
         useProgramEnvironment();
     }
-    // A fresh program-wide record (colour monitor, defaults), bound as the
-    // one the shell's own drawing reads, as start-up binds it.
+    // A fresh program-wide record (colour monitor, defaults), the one the
+    // shell's own drawing reads.
     static void useProgramEnvironment() {
         environment() = EnvironmentSettings{};
         environment().colourMonitor = 1;
         screenState.snowCheck = 0;
-        bindEnvironmentSettings(&environment());
     }
     void TearDown() override {
-        bindEnvironmentSettings(nullptr);
         ShellScreenTest::TearDown();
         unsetenv("QUILLOR_DRIVE_A");
         unsetenv("QUILLOR_DRIVE_D");

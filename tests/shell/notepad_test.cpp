@@ -56,7 +56,7 @@ protected:
         yearly = temporary.path() / "yearly";
         fs::create_directory(yearly);
         ASSERT_NO_FATAL_FAILURE(test_support::startStandardScreen(
-            {.environmentDefaults = true, .bindEnvironment = true}));
+            {.environmentDefaults = true}));
         globalKeyHooks().showHelp = [](int topic) { helpTopicShown = topic; };
         helpTopicShown = -100;
     }

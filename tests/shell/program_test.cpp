@@ -21,6 +21,7 @@
 #include "shell/environment_screens.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
+#include "shell/start_up.h"
 #include "store/environment.h"
 #include "store/league_files.h"
 #include "tests/support/temp_home.h"

@@ -21,6 +21,7 @@
 #include "store/league_files.h"
 #include "store/periods.h"
 #include "store/player_list.h"
+#include "store/season_tables.h"
 #include "store/stats_block.h"
 #include "store/tables.h"
 #include "tests/support/league_data.h"
@@ -94,7 +95,7 @@ protected:
         yearly = home / "yearly";
         fs::create_directory(yearly);
         ASSERT_NO_FATAL_FAILURE(test_support::startStandardScreen(
-            {.environmentDefaults = true, .bindEnvironment = true}));
+            {.environmentDefaults = true}));
     }
     void TearDown() override {
         closeAll();

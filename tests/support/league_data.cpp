@@ -7,6 +7,7 @@
 #include "db/record_file.h"
 #include "store/league_files.h"
 #include "store/player_list.h"
+#include "store/season_tables.h"
 #include "store/tables.h"
 #include "tests/support/screen_fixture.h"
 #include "ui/text.h"
@@ -76,7 +77,7 @@ void writeUpdateFile(const char* path, const std::vector<UpdateRecord>& records)
 void openSeasonTables() {
     std::filesystem::create_directory("yearly");
     std::filesystem::create_directory("update");
-    ASSERT_NO_FATAL_FAILURE(startStandardScreen({.environmentDefaults = true, .bindEnvironment = true}));
+    ASSERT_NO_FATAL_FAILURE(startStandardScreen({.environmentDefaults = true}));
     ASSERT_EQ(openTables(), 0);
 }
 

@@ -29,7 +29,6 @@ void startStandardScreen(const ScreenOptions& options) {
     if (options.environmentDefaults) {
         ASSERT_EQ(setEnvironmentDefaults(), 0);
     }
-    if (options.bindEnvironment) bindEnvironmentSettings(&environment());
     globalKeyHooks() = GlobalKeyHooks{};
     setDatabaseKeysRefused(false);
     installSeasonDisplay();
@@ -38,7 +37,6 @@ void startStandardScreen(const ScreenOptions& options) {
 
 void stopStandardScreen() {
     freeStandardWindows();
-    bindEnvironmentSettings(nullptr);
     headless::stop();
 }
 

@@ -18,8 +18,6 @@ struct ScreenOptions {
     // Run setEnvironmentDefaults() after the reset (it reads the current
     // directory, so enter the home first).
     bool environmentDefaults = false;
-    // Bind the program-wide settings as the ones the shell's drawing reads.
-    bool bindEnvironment = false;
 };
 
 // startToolkit, then: no fatal code (and no Abort of an earlier test remembered),

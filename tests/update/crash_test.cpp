@@ -22,6 +22,7 @@
 
 #include "store/league_files.h"
 #include "store/player_list.h"
+#include "store/season_tables.h"
 #include "store/season_units.h"
 #include "store/tables.h"
 #include "tests/support/league_data.h"
@@ -95,7 +96,7 @@ void makeSeason() {
 [[noreturn]] void updateIn(const fs::path& home) {
     int status = 1;
     if (test_support::TemporaryHome::enter(home)) {
-        test_support::startStandardScreen({.environmentDefaults = true, .bindEnvironment = true});
+        test_support::startStandardScreen({.environmentDefaults = true});
         std::string undone;
         if (recoverSeasonJournal(undone) >= 0 && openTables() == 0) {
             AutomaticUpdateRun run;
