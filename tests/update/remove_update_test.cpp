@@ -21,6 +21,7 @@
 #include "store/league_files.h"
 #include "store/periods.h"
 #include "store/player_list.h"
+#include "store/season_tables.h"
 #include "store/season_units.h"
 #include "store/tables.h"
 #include "tests/support/league_data.h"
