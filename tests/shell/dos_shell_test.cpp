@@ -10,14 +10,14 @@
 #include "platform/video.h"
 #include "shell/dos_shell.h"
 #include "shell/program.h"
-#include "shell_fixture.h"
+#include "tests/support/standard_screen_test.h"
 #include "tests/support/temp_home.h"
 
 namespace {
 
 using namespace platform::key;
 
-class DosShellTest : public ShellScreenTest {
+class DosShellTest : public StandardScreenTest {
 protected:
     void typeLine(const std::string& line) {
         headless::keys(line);

@@ -10,16 +10,16 @@
 #include <string>
 
 #include "platform/keyboard.h"
-#include "shell_fixture.h"
 #include "tests/support/screen_fixture.h"
+#include "tests/support/standard_screen_test.h"
 #include "tests/support/temp_home.h"
 
-class ShellDirectoryTest : public ShellScreenTest {
+class ShellDirectoryTest : public StandardScreenTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(temporary_.entered());
         home_ = temporary_.path();
-        ShellScreenTest::SetUp();
+        StandardScreenTest::SetUp();
         useProgramEnvironment();
     }
     // A fresh program-wide record (colour monitor, defaults), the one the
@@ -30,7 +30,7 @@ protected:
         screenState.snowCheck = 0;
     }
     void TearDown() override {
-        ShellScreenTest::TearDown();
+        StandardScreenTest::TearDown();
         unsetenv("QUILLOR_DRIVE_A");
         unsetenv("QUILLOR_DRIVE_D");
     }

@@ -4,7 +4,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/video.h"
-#include "shell_fixture.h"
+#include "tests/support/standard_screen_test.h"
 #include "ui/menu.h"
 
 namespace {
@@ -13,7 +13,7 @@ const int16_t kRows[] = {1, 2, 3, 4, -1};
 const int16_t kHot[] = {'A', 'B', 'C', 'X', -1};
 const char* const kItems[] = {"A. Alpha", "B. Bravo", "C. Charlie", "X. Exit"};
 
-class MenuTest : public ShellScreenTest {
+class MenuTest : public StandardScreenTest {
 protected:
     // A four-item menu in menuWindow (rows 5-16, columns 23-56).
     Window* drawMenu() {

@@ -1,5 +1,6 @@
 // A headless console with the toolkit started and the standard windows laid
-// out, for the tests of the menu driver, the alert box and the handlers.
+// out, for the tests of the menu driver, the alert box, the handlers and the
+// screens above them.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 
 namespace headless = platform::headless;
 
-class ShellScreenTest : public ::testing::Test {
+class StandardScreenTest : public ::testing::Test {
 protected:
     void SetUp() override { startScreen({}); }
     void TearDown() override { test_support::stopStandardScreen(); }

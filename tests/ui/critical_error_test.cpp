@@ -4,7 +4,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/video.h"
-#include "shell_fixture.h"
+#include "tests/support/standard_screen_test.h"
 #include "ui/alert.h"
 #include "ui/critical_error.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 using namespace platform::key;
 
-class CriticalErrorTest : public ShellScreenTest {};
+class CriticalErrorTest : public StandardScreenTest {};
 
 platform::CriticalError diskError(int drive, int code) {
     platform::CriticalError e;

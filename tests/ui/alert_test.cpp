@@ -3,14 +3,14 @@
 
 #include "platform/keyboard.h"
 #include "platform/video.h"
-#include "shell_fixture.h"
+#include "tests/support/standard_screen_test.h"
 #include "ui/alert.h"
 
 namespace {
 
 using namespace platform::key;
 
-class AlertTest : public ShellScreenTest {};
+class AlertTest : public StandardScreenTest {};
 
 // Where the box stands: the first screen row of its frame and of its
 // shadow, found by looking for the frame's top-left corner in column 13.
