@@ -138,9 +138,10 @@ bool leagueFilesReadable(const char* home) {
 // opened here at start-up; 0 when they are open. When previousRunUnclean()
 // says the last run did not close them, every table's index file and the
 // player list are to be rebuilt here too, telling the user in one alert.
-// A reset of the database that the last run did not finish is done here,
-// once the tables are open.
+// A reset of the database that the last run did not finish is done here:
+// its files deleted before the tables open, the rest once they are open.
 int openDatabasesAtStartUp() {
+    deleteFilesOfInterruptedReset();
     int opened = platform::previousRunUnclean() ? openTablesRebuildingIndexes() : openTables();
     if (opened == 0 && finishInterruptedReset() < 0 && tables().player.table == nullptr) return -1;
     return opened;

@@ -151,7 +151,12 @@ void resetDatabase() {
     runReset(teamFields);
 }
 
-int finishInterruptedReset() {
+namespace {
+
+// The reset the mark asks for: 0 none, 1 keeping the team fields, 2 with
+// them. A mark that cannot be read was being written: nothing was deleted
+// yet, and it goes.
+int markedReset() {
     const std::string path = resetMarkPath();
     if (!platform::dosIsFile(path.c_str())) return 0;
     char mark = 0;
@@ -160,12 +165,22 @@ int finishInterruptedReset() {
         if (platform::dosRead(handle, &mark, 1) != 1) mark = 0;
         platform::dosClose(handle);
     }
-    // A mark that cannot be read was being written: nothing was deleted yet.
-    if (mark != '0' && mark != '1') {
-        unmarkReset();
-        return 0;
-    }
-    return runReset(mark == '1') ? 1 : -1;
+    if (mark == '0' || mark == '1') return mark == '1' ? 2 : 1;
+    unmarkReset();
+    return 0;
+}
+
+}  // namespace
+
+void deleteFilesOfInterruptedReset() {
+    const int marked = markedReset();
+    if (marked != 0 && !deleteSeasonFiles(marked == 2)) unmarkReset();
+}
+
+int finishInterruptedReset() {
+    const int marked = markedReset();
+    if (marked == 0) return 0;
+    return runReset(marked == 2) ? 1 : -1;
 }
 
 bool runReset(bool teamFields) {

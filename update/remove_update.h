@@ -32,6 +32,9 @@ void resetDatabase();
 // it is done and the mark removed.
 bool runReset(bool teamFields);
 
+// At start-up, before the tables are opened: the files of a reset that was
+// stopped are deleted (one of its tables may have been left half made).
+void deleteFilesOfInterruptedReset();
 // At start-up, once the tables are open: a reset that was stopped is done
 // again (closing and opening the tables as the reset does). 0 none was
 // found; 1 it was done; -1 it could not be finished (the user was told).

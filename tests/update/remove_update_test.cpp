@@ -223,7 +223,8 @@ TEST_F(RemoveUpdateTest, AFailingDeleteStopsWithAnAlertAndLosesNothing) {
 }
 
 // The reset killed at moments spread over its run: the next start (the
-// journal undone, the tables opened, the reset finished) finds the season
+// journal undone, the reset's files deleted, the tables opened, the reset
+// finished) finds the season
 // as it was or the reset done, never a part of it.
 TEST_F(RemoveUpdateTest, AResetKilledAtAnyMomentIsFinishedAtTheNextStart) {
     closePlayerList();
@@ -255,15 +256,18 @@ TEST_F(RemoveUpdateTest, AResetKilledAtAnyMomentIsFinishedAtTheNextStart) {
     runChild(-1);
     const long whole = long(std::chrono::duration_cast<std::chrono::microseconds>(
                                 std::chrono::steady_clock::now() - t0).count());
+    const int kTrials = 12;
     std::mt19937 random(11);
     int before = 0, done = 0;
-    for (int trial = 0; trial < 12; ++trial) {
+    for (int trial = 0; trial < kTrials; ++trial) {
         SCOPED_TRACE(trial);
         restore();
         runChild(long(random() % std::uint32_t(whole + 1)));
         std::string undone;
         ASSERT_GE(recoverSeasonJournal(undone), 0);
-        ASSERT_EQ(openTables(), 0);
+        deleteFilesOfInterruptedReset();
+        // (A killed run did not close its tables.)
+        ASSERT_EQ(openTablesRebuildingIndexes(), 0);
         ASSERT_GE(finishInterruptedReset(), 0);
         EXPECT_FALSE(fs::exists(home / "reset.jnl"));
         EXPECT_FALSE(fs::exists(home / "unit.jnl"));
@@ -283,7 +287,7 @@ TEST_F(RemoveUpdateTest, AResetKilledAtAnyMomentIsFinishedAtTheNextStart) {
         closePlayerList();
         closeTables();
     }
-    EXPECT_EQ(before + done, 12);
+    EXPECT_EQ(before + done, kTrials);
     restore();
     fs::remove_all(saved);
     ASSERT_EQ(openTables(), 0);
