@@ -55,10 +55,10 @@ void tellAmountTooLarge() { alert(kTransHelpTopic, kAmountTooLarge); }
 
 int bookAndTell(const TransactionBooking& booking) {
     const int result = bookTransaction(booking);
-    if (result == BOOKING_OUT_OF_RANGE)
-        tellAmountTooLarge();
-    else if (result != BOOKING_TEAM_TWICE)
-        state.transactionsMade = true;
+    if (result == BOOKING_OUT_OF_RANGE) tellAmountTooLarge();
+    // A booking that fails is undone whole, so only one that was saved can
+    // call for a recompile.
+    if (result == BOOKING_DONE) state.transactionsMade = true;
     return result;
 }
 

@@ -2,8 +2,10 @@
 // headless console over real tables in a temporary season.
 #include "tests/trans/trans_fixture.h"
 
+#include <cerrno>
 #include <filesystem>
 
+#include "platform/critical.h"
 #include "trans/transaction_forms.h"
 #include "trans/transaction_kinds.h"
 #include "trans/transactions_menu.h"
@@ -451,6 +453,23 @@ TEST_F(TransTest, APaymentOffersTheBalance) {
         EXPECT_STREQ(transactions()[0].Cost, "00000");
         EXPECT_EQ(team(2).totalPaid, c.paidAfter);
     }
+}
+
+// A booking that cannot be saved is undone whole, so it leaves nothing to
+// recompile.
+TEST_F(TransTest, APaymentThatCannotBeSavedAsksForNoRecompile) {
+    freshSeason();
+    changeTeam(2, [](FantasyTeam& t) { t.totalCost = 120; t.totalPaid = 100; });
+    dateAndTeam('3');
+    look();
+    headless::key(Enter);
+    platform::injectFault(platform::FileCall::Commit, EIO, 1, 0, "flteams.db");
+    for (int i = 0; i < 6; ++i) headless::key(Enter);  // whatever the critical error asks
+    makePayment();
+    platform::clearFaults();
+    EXPECT_TRUE(transactions().empty());
+    EXPECT_EQ(team(2).totalPaid, 100);
+    EXPECT_FALSE(transactionState().transactionsMade);
 }
 
 TEST_F(TransTest, ALongTermContractOffersTheRaisedSalaryAndFourYears) {
