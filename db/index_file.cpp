@@ -37,6 +37,7 @@ int failAt(int location, int reason) {
 }
 
 bool checkCursor(const IndexCursor* cursor) {
+    if (cursor != nullptr && cursor == library.lastChecked) return true;
     IndexCursor* c = library.cursors;
     while (c && c != cursor) c = c->nextCursor;
     if (!c) {
@@ -49,6 +50,7 @@ bool checkCursor(const IndexCursor* cursor) {
         failAt(10, idx::NotOpenFile);
         return false;
     }
+    library.lastChecked = cursor;
     return true;
 }
 
@@ -255,6 +257,7 @@ void dropCursor(IndexCursor* c) {
     IndexCursor** link = &library.cursors;
     while (*link && *link != c) link = &(*link)->nextCursor;
     if (*link) *link = c->nextCursor;
+    library.lastChecked = nullptr;
     delete c;
 }
 
@@ -262,6 +265,7 @@ void dropFile(IndexFile* f) {
     IndexFile** link = &library.files;
     while (*link && *link != f) link = &(*link)->nextFile;
     if (*link) *link = f->nextFile;
+    library.lastChecked = nullptr;
     delete[] f->path;
     delete f;
 }

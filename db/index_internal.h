@@ -14,6 +14,10 @@ struct IndexLibrary {
     int bufferCount = 0;
     IndexFile* files = nullptr;
     IndexCursor* cursors = nullptr;
+    // The cursor last found sound (with its file), so that the many calls on
+    // one cursor skip the walk of the lists; forgotten whenever a cursor or
+    // a file goes away.
+    const IndexCursor* lastChecked = nullptr;
     IndexError error;
 };
 IndexLibrary& lib();

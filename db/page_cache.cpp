@@ -27,6 +27,9 @@ namespace {
 struct CacheState {
     PageCache* caches = nullptr;
     PageFile* files = nullptr;
+    // The file last found sound, so that the many calls on one file skip the
+    // walk of the lists; forgotten whenever a file or a cache goes away.
+    const PageFile* lastKnown = nullptr;
     int error = cacheerr::None;
 };
 CacheState state;
@@ -44,6 +47,7 @@ bool knownCache(const PageCache* cache) {
 
 // Checks the file and its cache; sets the error when either is unknown.
 bool knownFile(const PageFile* file) {
+    if (file != nullptr && file == state.lastKnown) return true;
     PageFile* f = state.files;
     while (f && f != file) f = f->nextFile;
     if (!f) {
@@ -54,6 +58,7 @@ bool knownFile(const PageFile* file) {
         state.error = cacheerr::UnknownCache;
         return false;
     }
+    state.lastKnown = file;
     return true;
 }
 
@@ -255,6 +260,7 @@ int PageCache::destroy(PageCache* cache) {
     PageCache** link = &state.caches;
     while (*link != cache) link = &(*link)->nextCache;
     *link = cache->nextCache;
+    state.lastKnown = nullptr;
     delete[] cache->buckets;
     delete cache;
     return result;
@@ -365,6 +371,7 @@ int release(PageFile* file, int code) {
     PageFile** link = &state.files;
     while (*link != file) link = &(*link)->nextFile;
     *link = file->nextFile;
+    state.lastKnown = nullptr;
     delete file;
     state.error = code;
     return code == cacheerr::None ? 1 : -1;

@@ -1,6 +1,7 @@
 // Record data and index keys from field values, and the key order of a
 // table's index file.
 #include <cstring>
+#include <iterator>
 
 #include "db/table_internal.h"
 
@@ -100,11 +101,18 @@ int encodeRecord(TableState* table, const char* const* values, std::vector<std::
 
 // The key of `index` for a record's field values (one per table field).
 int recordKey(Index* index, const char* const* fieldValues, Key& key) {
-    std::vector<const char*> values;
-    values.reserve(index->keyFields.size());
-    for (const KeyField& kf : index->keyFields) values.push_back(fieldValues[kf.field]);
+    // A key has a handful of fields; only an unusually long one needs the heap.
+    const std::size_t count = index->keyFields.size();
+    const char* onStack[16];
+    std::vector<const char*> onHeap;
+    const char** values = onStack;
+    if (count > std::size(onStack)) {
+        onHeap.resize(count);
+        values = onHeap.data();
+    }
+    for (std::size_t n = 0; n < count; ++n) values[n] = fieldValues[index->keyFields[n].field];
     key.length = entryKey(index->number, index->keyFields.data(), index->table->decls.data(),
-                          values.data(), int(values.size()), key.bytes, keyCapacity());
+                          values, int(count), key.bytes, keyCapacity());
     return key.length ? 1 : fail(tableerr::KeyTooLong);
 }
 

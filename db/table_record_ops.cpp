@@ -8,6 +8,18 @@ namespace db {
 
 using namespace tbl;
 
+namespace {
+
+// The key buffers are kept from one operation to the next: a key is 512
+// bytes, and clearing and zeroing them for every record is wasted work.
+// Slot n is entirely rewritten by recordKey before it is read.
+Key& keySlot(std::vector<Key>& keys, std::size_t n) {
+    if (keys.size() <= n) keys.resize(n + 1);
+    return keys[n];
+}
+
+}  // namespace
+
 int Table::readFields(Table* tableHandle, Index* index, char* const* buffers, const int* sizes) {
     TableState* table = enter(tableHandle, index, true);
     if (table == nullptr) return -1;
@@ -82,12 +94,10 @@ int Table::addRecord(Table* tableHandle, Index* index, const char* const* values
     std::vector<Index*>& indexes = table->work.indexes;
     std::vector<Key>& keys = table->work.keys;
     indexes.clear();
-    keys.clear();
     for (Index* i = table->indexes; i; i = i->nextIndex) {
         if (i->number == 0) continue;
         indexes.push_back(i);
-        keys.emplace_back();
-        if (recordKey(i, values, keys.back()) != 1) return -1;
+        if (recordKey(i, values, keySlot(keys, indexes.size() - 1)) != 1) return -1;
     }
     long position = 0;
     int blockLength = 0;
@@ -134,15 +144,11 @@ int Table::updateRecord(Table* tableHandle, Index* index, const char* const* val
     std::vector<Key>& oldKeys = table->work.keys;
     std::vector<Key>& newKeys = table->work.newKeys;
     indexes.clear();
-    oldKeys.clear();
-    newKeys.clear();
     for (Index* i = table->indexes; i; i = i->nextIndex) {
         if (i->number == 0) continue;
         indexes.push_back(i);
-        oldKeys.emplace_back();
-        newKeys.emplace_back();
-        if (recordKey(i, old.fields.data(), oldKeys.back()) != 1 ||
-            recordKey(i, values, newKeys.back()) != 1)
+        if (recordKey(i, old.fields.data(), keySlot(oldKeys, indexes.size() - 1)) != 1 ||
+            recordKey(i, values, keySlot(newKeys, indexes.size() - 1)) != 1)
             return -1;
     }
 
@@ -214,13 +220,11 @@ int Table::deleteRecord(Table* tableHandle, Index* index) {
     std::vector<Index*>& indexes = table->work.indexes;
     std::vector<Key>& keys = table->work.keys;
     indexes.clear();
-    keys.clear();
     bool ok = true;
     for (Index* i = table->indexes; i; i = i->nextIndex) {
         if (i->number == 0) continue;
         indexes.push_back(i);
-        keys.emplace_back();
-        if (recordKey(i, record.fields.data(), keys.back()) != 1) ok = false;
+        if (recordKey(i, record.fields.data(), keySlot(keys, indexes.size() - 1)) != 1) ok = false;
     }
     FreeSpace space = freeSpaceOf(table);
     if (freeError(giveBack(space, position, record.blockLength)) != 1) return -1;

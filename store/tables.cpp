@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/clock.h"
 #include "platform/dosfs.h"
@@ -196,11 +197,8 @@ int recordOperation(db::Table* table, const TableSchema& schema, char* buffer,
         offset += schema.widths[i];
     }
     auto terminated = [&] {
-        for (int i = 0; i < schema.fieldCount; ++i) {
-            int n = 0;
-            while (n < schema.widths[i] && slots[i][n] != 0) ++n;
-            if (n == schema.widths[i]) return false;
-        }
+        for (int i = 0; i < schema.fieldCount; ++i)
+            if (std::memchr(slots[i], 0, std::size_t(schema.widths[i])) == nullptr) return false;
         return true;
     };
     switch (operation) {
