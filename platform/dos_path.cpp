@@ -3,13 +3,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/dosfs.h"
 #include "platform/internal/state.h"
@@ -33,22 +36,131 @@ std::string join(const std::string& directory, const std::string& name) {
     return directory + "/" + name;
 }
 
+// The entry of `names` that matches `name` without regard to case: the
+// first in byte order; empty when none.
+std::string pickFolded(const std::vector<std::string>& names, const std::string& name) {
+    const std::string* best = nullptr;
+    for (const std::string& entry : names)
+        if (foldEqual(name, entry.c_str()) && (best == nullptr || entry < *best)) best = &entry;
+    return best != nullptr ? *best : std::string();
+}
+
+// Listings of the directories searched for a name in another case, so that
+// asking again and again for absent names (start-up checks many optional
+// files) costs a status call instead of a fresh listing. A listing stands
+// while an inotify watch on the directory has reported no entry created,
+// deleted or moved and the directory's status (device, inode, times) is
+// unchanged; without inotify nothing is remembered. The watch goes on
+// before the listing is read, so no change can slip between the two.
+struct Listing {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    timespec changed{};
+    int watch = -1;
+    std::vector<std::string> names;
+};
+
+constexpr std::size_t kListingLimit = 32;
+constexpr uint32_t kWatchedChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                     IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+struct ListingCache {
+    int notifier = -2;  // -2 until first use, -1 when inotify is unavailable
+    std::unordered_map<std::string, Listing> byDirectory;
+};
+
+ListingCache& listings() {
+    static ListingCache cache;
+    if (cache.notifier == -2) cache.notifier = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    return cache;
+}
+
+// Forget every listing on `watch` (two paths may name one directory, and
+// so share its watch) and end the watch.
+void dropWatch(ListingCache& cache, int watch) {
+    std::erase_if(cache.byDirectory, [watch](const auto& entry) { return entry.second.watch == watch; });
+    inotify_rm_watch(cache.notifier, watch);
+}
+
+void dropAllListings(ListingCache& cache) {
+    for (auto& [directory, listing] : cache.byDirectory) inotify_rm_watch(cache.notifier, listing.watch);
+    cache.byDirectory.clear();
+}
+
+// Forget the listings of every directory that reported a change.
+void applyReportedChanges(ListingCache& cache) {
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(cache.notifier, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            at += ssize_t(sizeof(inotify_event) + event->len);
+            if (event->mask & IN_Q_OVERFLOW) {
+                dropAllListings(cache);
+                continue;
+            }
+            dropWatch(cache, event->wd);
+        }
+    }
+}
+
+bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool sameStatus(const Listing& listing, const struct stat& st) {
+    return listing.device == st.st_dev && listing.inode == st.st_ino &&
+           sameTime(listing.modified, st.st_mtim) && sameTime(listing.changed, st.st_ctim);
+}
+
+// Read `directory`'s names into `names`; false (hostErrno set when the
+// directory could not be read for another reason than absence) when it
+// could not be opened.
+bool readNames(const std::string& directory, std::vector<std::string>& names, int& hostErrno) {
+    DIR* d = opendir(directory.c_str());
+    if (d == nullptr) {
+        if (errno != ENOENT && errno != ENOTDIR) hostErrno = errno;
+        return false;
+    }
+    while (dirent* e = readdir(d)) names.emplace_back(e->d_name);
+    closedir(d);
+    return true;
+}
+
 // The entry of `directory` that names `name` without regard to case: the
 // first in byte order. Empty when none (hostErrno set when the directory
 // could not be read for another reason than absence).
 std::string findFolded(const std::string& directory, const std::string& name, int& hostErrno) {
-    DIR* d = opendir(directory.c_str());
-    if (d == nullptr) {
-        if (errno != ENOENT && errno != ENOTDIR) hostErrno = errno;
+    ListingCache& cache = listings();
+    if (cache.notifier < 0) {
+        std::vector<std::string> names;
+        readNames(directory, names, hostErrno);
+        return pickFolded(names, name);
+    }
+    applyReportedChanges(cache);
+    struct stat st {};
+    auto known = cache.byDirectory.find(directory);
+    const bool statusKnown = stat(directory.c_str(), &st) == 0;
+    if (known != cache.byDirectory.end()) {
+        if (statusKnown && sameStatus(known->second, st)) return pickFolded(known->second.names, name);
+        dropWatch(cache, known->second.watch);
+    }
+    if (cache.byDirectory.size() >= kListingLimit) dropAllListings(cache);
+    Listing listing;
+    listing.watch = statusKnown ? inotify_add_watch(cache.notifier, directory.c_str(), kWatchedChanges) : -1;
+    if (!readNames(directory, listing.names, hostErrno)) {
+        if (listing.watch >= 0) dropWatch(cache, listing.watch);
         return {};
     }
-    std::string best;
-    while (dirent* e = readdir(d)) {
-        if (!foldEqual(name, e->d_name)) continue;
-        if (best.empty() || std::strcmp(e->d_name, best.c_str()) < 0) best = e->d_name;
-    }
-    closedir(d);
-    return best;
+    std::string found = pickFolded(listing.names, name);
+    if (listing.watch < 0) return found;
+    listing.device = st.st_dev;
+    listing.inode = st.st_ino;
+    listing.modified = st.st_mtim;
+    listing.changed = st.st_ctim;
+    cache.byDirectory.emplace(directory, std::move(listing));
+    return found;
 }
 
 bool isDirectory(const std::string& host) {

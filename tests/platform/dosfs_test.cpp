@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dos_fixture.h"
@@ -105,6 +106,25 @@ TEST_F(DosFs, APathResolvedOnceFollowsChangesMadeBehindTheLayersBack) {
     ASSERT_GE(h, 0);
     platform::dosClose(h);
     EXPECT_TRUE(platform::dosIsFile("D:\\league\\team.db"));
+}
+
+// Absent names are looked for in a remembered listing of their directory;
+// an entry made behind the layer's back right after, in another case and
+// within the same tick of the file times, is still found.
+TEST_F(DosFs, AFileCreatedBehindTheLayersBackIsFoundInARememberedDirectory) {
+    makeDirectory("home");
+    const std::pair<const char*, const char*> made[] = {
+        {"D:\\HOME\\EXTRA1.DB", "Extra1.db"},
+        {"D:\\HOME\\EXTRA2.DB", "extra2.db"},
+        {"D:\\HOME\\EXTRA3.DB", "EXTRA3.db"},
+    };
+    for (const auto& [dos, onDisk] : made) {
+        EXPECT_FALSE(platform::dosIsFile("D:\\HOME\\ABSENT.DB"));
+        EXPECT_FALSE(platform::dosIsFile(dos)) << onDisk;
+        std::ofstream(root + "/home/" + onDisk) << "made";
+        EXPECT_TRUE(platform::dosIsFile(dos)) << onDisk;
+        EXPECT_FALSE(platform::dosIsFile("D:\\HOME\\ABSENT.DB"));
+    }
 }
 
 TEST_F(DosFs, OnlyRegularFilesOpen) {
