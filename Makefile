@@ -4,7 +4,7 @@
 #   make test   builds everything and runs every test
 # Other targets: make build, make install PREFIX=DIR (default /usr/local), make asan (tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer), make fuzz FUZZ_SECONDS=60, make bench,
-# make crash-test TRIALS=200 (automatic updates killed at random moments).
+# make crash-test TRIALS=200 (updates and bookings killed at random moments).
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
@@ -68,19 +68,17 @@ fuzz-brief: $(FUZZ_BUILD)/build.ninja
 	@ninja -C $(FUZZ_BUILD) --quiet fuzz_targets
 	@scripts/fuzz.sh $(FUZZ_BUILD) 5
 
-# Kill -9 trials of the update and of booked trades against uninterrupted
-# runs (a few run with the tests).
+# Kill -9 trials against uninterrupted runs, TRIALS of each kind: the real
+# program's update and booked trades (scripts/crash-test.sh), and the
+# automatic update killed inside one process's child. A few of each run
+# with the tests.
 TRIALS     ?= 20
 crash-test: build
 	@scripts/crash-test.sh $(BUILD) $(TRIALS)
+	QUILLOR_CRASH_TRIALS=$(TRIALS) $(BUILD)/tests/update/test_crash_update
 
 bench: build
 	@scripts/bench.sh $(BUILD)
-
-# Kill trials of the automatic update (make test runs a few of them).
-TRIALS ?= 200
-crash-test: build
-	QUILLOR_CRASH_TRIALS=$(TRIALS) $(BUILD)/tests/update/test_crash_update
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
