@@ -142,6 +142,7 @@ bool leagueFilesReadable(const char* home) {
 // its files deleted before the tables open, the rest once they are open.
 int openDatabasesAtStartUp() {
     deleteFilesOfInterruptedReset();
+    deleteTablesOfInterruptedCreation();
     int opened = platform::previousRunUnclean() ? openTablesRebuildingIndexes() : openTables();
     if (opened == 0 && finishInterruptedReset() < 0 && tables().player.table == nullptr) return -1;
     return opened;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/dosfs.h"
@@ -117,6 +118,10 @@ int openTable(const TableSchema& schema, db::Table*& table, db::Index** const* s
                 db::Table::removeFiles(path);
                 return -1;
             }
+            // Closing commits both files; the table is opened again as made.
+            if (db::Table::close(t) != 1 || platform::dosCommitDirectory(path) != 0) return -1;
+            t = db::Table::open(path);
+            if (t == nullptr) return -1;
             repair = false;
         } else if (!fieldsMatch(t, schema)) {
             db::Table::close(t);
@@ -163,7 +168,68 @@ int openTable(const TableSchema& schema, db::Table*& table, db::Index** const* s
     return 0;
 }
 
+// The mark of a creation under way, "create.jnl" in the home directory:
+// the names of the tables missing when it began, one a line. Written and
+// synced before the first of them is made, removed once all are made and
+// committed; a start that finds it deletes those tables' files (one may be
+// half made), and only those, so they are made afresh.
+const char* const kCreateMarkName = "create.jnl";
+
+std::string createMarkPath() { return std::string(environment().homeDirectory) + kCreateMarkName; }
+
+const TableSchema* const kOpenedSchemas[] = {&kFarmSchema, &kPlayerSchema, &kStatsSchema,
+                                             &kTransSchema};
+
+bool markCreation(const std::string& names) {
+    const std::string path = createMarkPath();
+    int handle = platform::dosCreate(path.c_str());
+    if (handle < 0) return false;
+    const int size = int(names.size());
+    bool ok = platform::dosWrite(handle, names.data(), size) == size &&
+              platform::dosCommit(handle) == 0;
+    if (platform::dosClose(handle) != 0) ok = false;
+    if (ok && platform::dosCommitDirectory(path.c_str()) != 0) ok = false;
+    if (!ok) platform::dosDelete(path.c_str());
+    return ok;
+}
+
+void unmarkCreation() {
+    const std::string path = createMarkPath();
+    platform::dosDelete(path.c_str());
+    platform::dosCommitDirectory(path.c_str());
+}
+
+// A table file that is there and cannot be deleted: false.
+bool deleteIfPresent(const char* path, const char* extension) {
+    const std::string file = std::string(path) + extension;
+    return !platform::dosIsFile(file.c_str()) || platform::dosDelete(file.c_str()) == 0;
+}
+
 }  // namespace
+
+void deleteTablesOfInterruptedCreation() {
+    const std::string markPath = createMarkPath();
+    if (!platform::dosIsFile(markPath.c_str())) return;
+    std::string names;
+    int handle = platform::dosOpen(markPath.c_str(), platform::kOpenRead);
+    if (handle >= 0) {
+        char buffer[128];
+        const int read = platform::dosRead(handle, buffer, int(sizeof buffer));
+        if (read > 0) names.assign(buffer, std::size_t(read));
+        platform::dosClose(handle);
+    }
+    bool ok = true;
+    // Only a name the mark spells out whole, on its own line, is deleted.
+    for (const TableSchema* schema : kOpenedSchemas) {
+        if (("\n" + names).find("\n" + std::string(schema->name) + "\n") == std::string::npos)
+            continue;
+        char path[kTablePathSize];
+        tablePath(*schema, path);
+        if (!deleteIfPresent(path, ".IDX") || !deleteIfPresent(path, ".DB")) ok = false;
+    }
+    // A file that stayed keeps the mark, so the next start tries again.
+    if (ok) unmarkCreation();
+}
 
 void rebuildNotesIndex() {
     char path[kTablePathSize];
@@ -233,10 +299,21 @@ int openTableFiles() {
                                   &t.player.name, &t.player.status};
     db::Index** const stats[] = {&t.stats.period, &t.stats.cat, &t.stats.flTeam, &t.stats.date};
     db::Index** const trans[] = {&t.trans.date, &t.trans.type, &t.trans.flTeam, &t.trans.print};
+    db::Table* const* const handles[] = {&t.farm.table, &t.player.table, &t.stats.table,
+                                         &t.trans.table};
+    std::string missing;
+    for (int i = 0; i < 4; ++i) {
+        char path[kTablePathSize];
+        tablePath(*kOpenedSchemas[i], path);
+        if (*handles[i] == nullptr && db::Table::checkPath(path) == db::kDataFileMissing)
+            missing += std::string(kOpenedSchemas[i]->name) + "\n";
+    }
+    if (!missing.empty() && !markCreation(missing)) return -1;
     if (openTable(kFarmSchema, t.farm.table, farm) != 0) return -1;
     if (openTable(kPlayerSchema, t.player.table, player) != 0) return -1;
     if (openTable(kStatsSchema, t.stats.table, stats) != 0) return -1;
     if (openTable(kTransSchema, t.trans.table, trans) != 0) return -1;
+    if (!missing.empty()) unmarkCreation();
     discardTypeAhead();
     return 0;
 }

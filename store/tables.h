@@ -80,7 +80,14 @@ Tables& tables();
 //     file is corrupted!|Re-writing it.][Ok]" (Farm, Stats, Trans alike)
 //     and the index file is rebuilt from the records.
 // A leftover temporary player index "Temp" is dropped.
+// Tables missing when it begins are first named in "create.jnl" in the
+// home directory (synced), which goes once they are all made and committed.
 int openTableFiles();
+
+// At start-up, before the tables open: a creation that was stopped (its
+// mark found) has the files of the tables it was making deleted, those
+// named in the mark and no other, so openTableFiles makes them afresh.
+void deleteTablesOfInterruptedCreation();
 
 // openTableFiles, except that every table's index file is rebuilt from its
 // records, without the corrupted-index alerts (the start after a run that

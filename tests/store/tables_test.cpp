@@ -1,6 +1,8 @@
 // The season's tables, the standings blocks and the player list, with real
 // files in a temporary yearly directory and alerts on the headless console.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -248,6 +250,51 @@ TEST_F(TablesTest, AFirstStartCutShortByAFullDiskIsRepairedByTheNext) {
         EXPECT_EQ(playerRecord(p, tables().player.id, RECORD_ADD), 0);
         EXPECT_EQ(db::Table::check(tables().player.table), "");
         closeAll();
+    }
+}
+
+// A first creation killed at any moment is made afresh by the next start,
+// with every table complete and empty; a table there before it began keeps
+// its records.
+TEST_F(TablesTest, ACreationKilledAtAnyMomentIsMadeAfreshAndKeepsWhatWasThere) {
+    for (bool playerThere : {false, true}) {
+        for (int trial = 0; trial < 12; ++trial) {
+            SCOPED_TRACE(std::to_string(playerThere) + " " + std::to_string(trial));
+            for (const fs::directory_entry& e : fs::directory_iterator(yearly)) fs::remove(e.path());
+            if (playerThere) {
+                ASSERT_EQ(openTableFiles(), 0);
+                PlayerRecord p = makePlayer("100001", "Able, Al", "-1", "-1", "0");
+                ASSERT_EQ(playerRecord(p, tables().player.id, RECORD_ADD), 0);
+                closeAll();
+                for (const char* name : {"farm", "stats", "trans"}) {
+                    fs::remove(findFile(yearly, std::string(name) + ".db"));
+                    fs::remove(findFile(yearly, std::string(name) + ".idx"));
+                }
+            }
+            db::Table::shutdownEngine();
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                openTableFiles();
+                pause();
+                _exit(0);
+            }
+            usleep(useconds_t(trial * trial * 150));
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+
+            deleteTablesOfInterruptedCreation();
+            ASSERT_EQ(openTableFiles(), 0);
+            EXPECT_TRUE(noAlertShown());
+            EXPECT_FALSE(fs::exists(home / "create.jnl"));
+            Tables& t = tables();
+            for (db::Table* table : {t.farm.table, t.player.table, t.stats.table, t.trans.table})
+                EXPECT_EQ(db::Table::check(table), "");
+            EXPECT_NE(t.trans.print, nullptr);
+            EXPECT_EQ(db::Table::first(t.stats.table, t.stats.period) == db::result::Ok, false);
+            EXPECT_EQ(seekMatching(t.player.table, t.player.id, "100001") == 0, playerThere);
+            closeAll();
+        }
     }
 }
 
