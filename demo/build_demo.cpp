@@ -444,16 +444,6 @@ void writeSettings() {
     if (saveEnvironment() != 0) fail("cannot write envir.dat");
 }
 
-bool enterHome(const fs::path& home) {
-    std::error_code error;
-    fs::current_path(home, error);
-    if (error) return false;
-    std::string dos = "C:" + fs::current_path().string();
-    for (char& c : dos)
-        if (c == '/') c = '\\';
-    platform::dosSetDrive(2);
-    return platform::dosChangeDirectory(dos.c_str()) == 0;
-}
 
 }  // namespace
 
@@ -474,7 +464,7 @@ int main(int argc, char** argv) {
     fs::create_directories(home / "update", fsError);
     fs::copy_file(fs::path(argv[2]) / "help.dat", home / "help.dat", fsError);
     if (fsError) fail("cannot lay out " + home.string() + ": " + fsError.message());
-    if (!enterHome(home)) fail("cannot enter " + home.string());
+    if (platform::enterHostDirectory(home.string()) != 0) fail("cannot enter " + home.string());
 
     headless::start({.colour = true, .mouse = false});
     setFatalCode(kFatalNone);

@@ -59,14 +59,6 @@ DemoPlayer poolPlayer(int n) {
     return p;
 }
 
-// "C:\\TMP\\X" for the host path /tmp/x (drive C: is the host's root).
-std::string dosForm(const fs::path& path) {
-    std::string text = "C:" + path.string();
-    for (char& c : text)
-        if (c == '/') c = '\\';
-    return text;
-}
-
 bool fail(std::string& error, const std::string& why) {
     error = why;
     return false;
@@ -91,9 +83,8 @@ bool makeSeasonHome(const std::string& home, const std::string& mlteams, const S
     const fs::path previous = fs::current_path();
     const fs::path absolute = fs::absolute(home);
     const fs::path updateFolder = updates.empty() ? absolute / "update" : fs::absolute(updates);
-    if (::chdir(home.c_str()) != 0) return fail(error, "cannot enter " + home);
-    platform::dosSetDrive(2);
-    bool good = platform::dosChangeDirectory(dosForm(absolute).c_str()) == 0 && startUpWithoutScreen() == 0;
+    if (platform::enterHostDirectory(home) != 0) return fail(error, "cannot enter " + home);
+    bool good = startUpWithoutScreen() == 0;
     if (!good) error = "cannot open the tables in " + home;
 
     LeagueSettings league;
@@ -169,7 +160,6 @@ bool makeSeasonHome(const std::string& home, const std::string& mlteams, const S
         if (db::RecordFile::close(file) != 0) good = false;
         if (!good) error = "cannot write " + path;
     }
-    fs::current_path(previous, ec);
-    platform::dosChangeDirectory(dosForm(previous).c_str());
+    platform::enterHostDirectory(previous.string());
     return good;
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <ctime>
 
 #include "platform/dosfs.h"
@@ -239,6 +240,20 @@ std::string hostPath(const char* dosPath) {
     if (e == doserr::InvalidDrive || e == doserr::InvalidParameter) return {};
     if (e == doserr::NotReady) return detail::driveRoot(r.drive);
     return r.host;
+}
+
+int enterHostDirectory(const std::string& hostPath) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(hostPath, error);
+    if (error || ::chdir(absolute.c_str()) != 0) return -1;
+    // Drive C: is the host's root, so the DOS path is the host path with
+    // backslashes.
+    std::string dos = "C:" + std::filesystem::current_path(error).string();
+    if (error) return -1;
+    for (char& c : dos)
+        if (c == '/') c = '\\';
+    if (dosSetDrive(2) != 0) return -1;
+    return dosChangeDirectory(dos.c_str()) == 0 ? 0 : -1;
 }
 
 }  // namespace platform

@@ -121,6 +121,10 @@ bool dosIsDirectory(const char* path);
 int dosMakeDirectory(const char* path);
 int dosRemoveDirectory(const char* path);
 int dosChangeDirectory(const char* path);
+// Make a host directory (absolute or relative to the process's directory)
+// the process's and drive C:'s current directory, and C: the current
+// drive, as a program started there would find them. 0, or -1.
+int enterHostDirectory(const std::string& hostPath);
 
 // Drives are numbered 0 = A:, 1 = B:, 2 = C: ...
 int dosCurrentDrive();

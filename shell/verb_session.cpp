@@ -40,19 +40,6 @@ void printAlert(const char* text) {
 
 constexpr const char* kWriteFailed = "quillor: a write to the disk failed; the run stopped";
 
-bool enterHome(const std::string& home) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path absolute = fs::absolute(home, error);
-    if (error) return false;
-    fs::current_path(absolute, error);
-    if (error) return false;
-    std::string dos = "C:" + fs::current_path(error).string();
-    for (char& c : dos)
-        if (c == '/') c = '\\';
-    platform::dosSetDrive(2);
-    return platform::dosChangeDirectory(dos.c_str()) == 0;
-}
 
 }  // namespace
 
@@ -115,7 +102,7 @@ VerbSession::~VerbSession() { close(); }
 
 bool VerbSession::open(const std::string& home, std::FILE* err) {
     close();
-    if (!home.empty() && !enterHome(home)) {
+    if (!home.empty() && platform::enterHostDirectory(home) != 0) {
         std::fprintf(err, "quillor: cannot enter the home directory %s\n", home.c_str());
         return false;
     }

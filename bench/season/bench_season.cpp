@@ -75,13 +75,6 @@ void summarise(std::vector<double>& periods, Figures& f) {
     f.worstPeriod = periods.empty() ? 0 : periods.back();
 }
 
-std::string dosForm(const fs::path& path) {
-    std::string text = "C:" + path.string();
-    for (char& c : text)
-        if (c == '/') c = '\\';
-    return text;
-}
-
 // ------------------------------------------------------------ the program
 
 // The season's home and weekly files, made in a process of their own so
@@ -102,9 +95,7 @@ bool makeHome(const Options& o, const fs::path& home, const fs::path& weeks) {
 bool runOurs(const Options& o, const fs::path& scratch, Figures& f) {
     const fs::path home = scratch / "home", weeks = scratch / "weeks";
     if (!makeHome(o, home, weeks)) return false;
-    if (::chdir(home.c_str()) != 0) return false;
-    platform::dosSetDrive(2);
-    if (platform::dosChangeDirectory(dosForm(home).c_str()) != 0 || startUpWithoutScreen() != 0)
+    if (platform::enterHostDirectory(home.string()) != 0 || startUpWithoutScreen() != 0)
         return false;
     db::Unit::setSyncing(o.sync);
     std::vector<double> periods;
