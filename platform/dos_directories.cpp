@@ -169,6 +169,7 @@ int dosCommitDirectory(const char* path) {
     int synced = faultFor(FileCall::Commit, detail::parentOf(r.host));
     if (synced == 0) synced = detail::syncParentDirectory(r.host);
     if (synced != 0) return failCall(FileCall::Commit, synced, r.drive, true);
+    state().dos.directoriesToSync.erase(detail::parentOf(r.host));
     succeed();
     return 0;
 }

@@ -56,6 +56,7 @@ int createFile(const char* path, bool exclusive) {
     int flags = O_RDWR | O_CREAT | (exclusive ? O_EXCL : O_TRUNC);
     int fd = openRetrying(r.host, flags, 0666);
     if (fd < 0) return failCall(FileCall::Create, errno, r.drive, true);
+    if (!r.lastExists) state().dos.directoriesToSync.insert(detail::parentOf(r.host));
     return registerHandle(fd, r, true);
 }
 
@@ -208,11 +209,17 @@ int dosCommit(int handle) {
     if (int fault = faultFor(FileCall::Commit, f->hostPath))
         return failCall(FileCall::Commit, fault, f->drive, true);
     int r;
-    do r = ::fsync(handle);
+    // The data and what reading it needs (its length); times and the like
+    // may follow later.
+    do r = ::fdatasync(handle);
     while (r != 0 && errno == EINTR);
     if (r != 0) return failCall(FileCall::Commit, errno, f->drive, true);
-    // The file's directory entry too, so a new file survives a crash.
-    detail::syncParentDirectory(f->hostPath);
+    // A new file's directory entry too, so it survives a crash.
+    auto& pending = state().dos.directoriesToSync;
+    if (!pending.empty()) {
+        auto it = pending.find(detail::parentOf(f->hostPath));
+        if (it != pending.end() && detail::syncParentDirectory(f->hostPath) == 0) pending.erase(it);
+    }
     succeed();
     return 0;
 }

@@ -79,7 +79,8 @@ long dosReadAt(int handle, long offset, void* buffer, long count);
 long dosWriteAt(int handle, long offset, const void* buffer, long count);
 // Change the length of the file to `length` (extending with zeros).
 int dosSetLength(int handle, long length);
-// Commit buffers to the disk (fsync), with the directory entry of the file.
+// Commit buffers to the disk (fdatasync), with the directory entry of the
+// file when it is new there.
 int dosCommit(int handle);
 // Size of an open file, or -1.
 long dosFileSize(int handle);

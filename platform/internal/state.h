@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,11 @@ struct DosState {
     bool currentDirectoryKnown[26] = {};
     int lastError = 0;
     std::map<int, OpenFile> files;  // by handle (the host descriptor)
+    // Directories that gained a file since they were last synced: the next
+    // commit of a file there syncs the directory too, so the new name
+    // survives a crash. A file that was already there keeps its entry, and
+    // its commit need not touch the directory.
+    std::set<std::string> directoriesToSync;
 };
 
 struct PlatformState {
