@@ -154,6 +154,14 @@ struct FindData {
 };
 int dosFindFirst(const char* pattern, int attributes, FindData& data);
 int dosFindNext(FindData& data);
+// Every name the search above would return for `pattern`, in its order,
+// from one reading of the directory; with a suffix and `unlisted`, also
+// what dosUnlistedNames below gives for the directory, from the same
+// reading. For a caller that wants all names at once. 0 (an empty list
+// when nothing matches), or -1 with the error of dosFindFirst
+// (PathNotFound for a missing directory).
+int dosFindNames(const char* pattern, int attributes, std::vector<std::string>& names,
+                 const char* unlistedSuffix = nullptr, std::vector<std::string>* unlisted = nullptr);
 // The regular files of a directory that the search above passes over
 // because DOS could not show them (names that are not valid 8.3 names,
 // dot-files), whose names end in `suffix` without regard to case; in the

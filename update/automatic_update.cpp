@@ -53,12 +53,12 @@ PeriodCompiler periodCompiler = compilePeriod;
 UpdateFiles findUpdateFiles() {
     UpdateFiles result;
     const std::string pattern = std::string(environment().updateDirectory) + kUpdatePattern;
-    platform::FindData data;
-    for (int r = platform::dosFindFirst(pattern.c_str(), 0, data); r == 0;
-         r = platform::dosFindNext(data)) {
+    std::vector<std::string> names, unlisted;
+    platform::dosFindNames(pattern.c_str(), 0, names, kUpdateSuffix, &unlisted);
+    for (const std::string& name : names) {
         ++result.found;
         UpdateFile file;
-        file.name = data.name;
+        file.name = name;
         if (!updateFileDate(file.name.c_str(), file.date)) {
             result.badNames.push_back(file.name);
             continue;
@@ -67,9 +67,7 @@ UpdateFiles findUpdateFiles() {
         result.files.push_back(file);
     }
     // Names the search never shows (not 8.3) are told too, not passed over.
-    for (const std::string& name :
-         platform::dosUnlistedNames(environment().updateDirectory, kUpdateSuffix))
-        result.badNames.push_back(name);
+    for (const std::string& name : unlisted) result.badNames.push_back(name);
     // The search gives name order; dates first, names among equal dates.
     std::stable_sort(result.files.begin(), result.files.end(),
                      [](const UpdateFile& a, const UpdateFile& b) { return a.day < b.day; });

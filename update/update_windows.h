@@ -24,6 +24,9 @@ const char* slashedDate(const char* date, char (&shown)[kShownDateSize]);
 // `label`, ": " and `text` as one line centred on interior row `row` of
 // formWindow titled " Updating Player DB " (3 text rows), which is opened
 // first unless it is already up as that window. The row is cleared before.
+// While a row keeps its label the line is drawn again at most every 100 ms
+// (a file of a thousand players would draw each name), so the row may show
+// a name of a moment ago; a new window or label is drawn at once.
 void showUpdateLine(const char* label, const char* text, int row);
 // Take the progress window down (nothing when it is not up).
 void closeUpdateWindow();

@@ -1,5 +1,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <string>
 #include <utility>
@@ -368,24 +371,69 @@ TEST_F(DosFs, FindReturnsRegularShortNamesInFoldedOrder) {
     makeFile("has space.upd");
     makeDirectory("dir.upd");
     mkfifo(host("pipe.upd").c_str(), 0666);
+    // Links are taken as what they lead to; one that leads nowhere is not shown.
+    ASSERT_EQ(symlink("u041394.upd", host("link.upd").c_str()), 0);
+    ASSERT_EQ(symlink("dir.upd", host("dlink.upd").c_str()), 0);
+    ASSERT_EQ(symlink("gone.upd", host("broken.upd").c_str()), 0);
     auto names = [](const char* pattern, int attributes) {
-        std::vector<std::string> found;
+        std::vector<std::string> found, all;
         FindData data;
-        for (int r = dosFindFirst(pattern, attributes, data); r == 0; r = dosFindNext(data))
+        for (int r = dosFindFirst(pattern, attributes, data); r == 0; r = dosFindNext(data)) {
             found.push_back(data.name + (data.directory ? "/" : ""));
+            if (!data.directory) {
+                EXPECT_EQ(data.size, 1) << data.name;
+            }
+        }
         EXPECT_EQ(dosLastError(), doserr::NoMoreFiles);
+        // All at once, from one reading: the same names in the same order.
+        EXPECT_EQ(dosFindNames(pattern, attributes, all), 0);
+        std::vector<std::string> plain;
+        for (std::string name : found) {
+            if (name.back() == '/') name.pop_back();
+            plain.push_back(name);
+        }
+        EXPECT_EQ(all, plain) << pattern;
         return found;
     };
-    EXPECT_EQ(names("D:\\*.UPD", 0), (std::vector<std::string>{"a.Upd", "U040694.UPD", "u041394.upd"}));
+    EXPECT_EQ(names("D:\\*.UPD", 0),
+              (std::vector<std::string>{"a.Upd", "link.upd", "U040694.UPD", "u041394.upd"}));
     EXPECT_EQ(names("D:\\*.upd", kFindDirectories),
-              (std::vector<std::string>{"a.Upd", "dir.upd/", "U040694.UPD", "u041394.upd"}));
+              (std::vector<std::string>{"a.Upd", "dir.upd/", "dlink.upd/", "link.upd", "U040694.UPD",
+                                        "u041394.upd"}));
     EXPECT_EQ(names("D:\\U??????.*", 0), (std::vector<std::string>{"U040694.UPD", "u041394.upd"}));
-    EXPECT_EQ(names("D:\\*", 0).size(), 4u);
+    EXPECT_EQ(names("D:\\*", 0).size(), 5u);
     EXPECT_EQ(names("D:\\*.XYZ", 0).size(), 0u);
+    // The names the search passes over, from the same reading.
+    const std::vector<std::string> passedOver{".hidden.upd", "has space.upd", "toolongname.upd"};
+    EXPECT_EQ(dosUnlistedNames("D:\\", ".UPD"), passedOver);
+    std::vector<std::string> listed, unlisted;
+    EXPECT_EQ(dosFindNames("D:\\*.upd", 0, listed, ".upd", &unlisted), 0);
+    EXPECT_EQ(listed.size(), 4u);
+    EXPECT_EQ(unlisted, passedOver);
     FindData data;
     EXPECT_EQ(dosFindFirst("D:\\NODIR\\*.*", 0, data), -1);
     EXPECT_EQ(dosLastError(), doserr::PathNotFound);
     EXPECT_EQ(dosFindNext(data), -1);
+    EXPECT_EQ(dosFindNames("D:\\NODIR\\*.*", 0, listed), -1);
+    EXPECT_EQ(dosLastError(), doserr::PathNotFound);
+    EXPECT_TRUE(listed.empty());
+}
+
+TEST_F(DosFs, FindingAllNamesFollowsADirectoryMadeAgainBehindTheProgram) {
+    makeDirectory("Update");
+    makeFile("Update/u040493.upd");
+    std::vector<std::string> names;
+    ASSERT_EQ(dosFindNames("D:\\UPDATE\\*.UPD", 0, names), 0);
+    EXPECT_EQ(names, std::vector<std::string>{"u040493.upd"});
+    // Moved away and another made under a spelling of its own.
+    ASSERT_EQ(rename(host("Update").c_str(), host("old").c_str()), 0);
+    makeDirectory("UPDATE");
+    makeFile("UPDATE/u041193.upd");
+    ASSERT_EQ(dosFindNames("D:\\UPDATE\\*.UPD", 0, names), 0);
+    EXPECT_EQ(names, std::vector<std::string>{"u041193.upd"});
+    ASSERT_EQ(rename(host("UPDATE").c_str(), host("older").c_str()), 0);
+    EXPECT_EQ(dosFindNames("D:\\UPDATE\\*.UPD", 0, names), -1);
+    EXPECT_EQ(dosLastError(), doserr::PathNotFound);
 }
 
 TEST_F(DosFs, CreatedFilesFollowTheUmask) {
