@@ -415,6 +415,8 @@ void unitRollingBack() {
 }
 
 void unitRolledBack() {
+    // Records read during the unit are not what the files hold now.
+    dataFilesChanged();
     for (TableState* t = engine().tables; t; t = t->nextTable) {
         ++t->changes;
         for (Index* i = t->indexes; i; i = i->nextIndex) {

@@ -15,7 +15,15 @@ int readAt(int handle, long position, void* buffer, long count, long& got) {
     return 1;
 }
 
+namespace {
+unsigned long changes = 0;
+}  // namespace
+
+unsigned long dataFileChanges() { return changes; }
+void dataFilesChanged() { ++changes; }
+
 int writeAt(int handle, long position, const void* buffer, long count) {
+    ++changes;
     return engine_file::writeAt(handle, position, buffer, count) == count ? 1 : -1;
 }
 

@@ -48,6 +48,14 @@ int readDataHeader(int handle, DataHeader& header);
 int readAt(int handle, long position, void* buffer, long count, long& got);
 int writeAt(int handle, long position, const void* buffer, long count);
 
+// Counts the changes to data files: every write above, whatever its
+// outcome, and every return of the files to an earlier state. Record bytes
+// read while the count stood still are what the file still holds, whichever
+// table (or second spelling of one file's path) wrote in between.
+unsigned long dataFileChanges();
+// The files went back to an earlier state (a unit of work rolled back).
+void dataFilesChanged();
+
 // Writes the length word `word` at `position`.
 int writeLengthWord(int handle, long position, int word);
 // Reads the length word at `position`: 1, or -1 when two bytes cannot be read.

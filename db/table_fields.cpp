@@ -1,7 +1,12 @@
 #include "db/table_fields.h"
 
+#include <bit>
 #include <cstring>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "db/little_endian.h"
 
@@ -52,16 +57,66 @@ std::size_t storedSize(const FieldDecl& decl, const std::uint8_t* data, std::siz
     return decl.size <= available ? decl.size : 0;
 }
 
-int splitRecord(const FieldDecl* decls, int count, const std::uint8_t* data, std::size_t length,
-                const std::uint8_t** fields) {
-    std::size_t at = 0;
-    for (int i = 0; i < count; ++i) {
-        std::size_t size = storedSize(decls[i], data + at, length - at);
-        if (size == 0) return i;
-        fields[i] = data + at;
-        at += size;
+namespace {
+
+// Bit i: byte `from` + i of the data is 0 (bytes past its end are not).
+std::uint64_t zerosAt(const std::uint8_t* data, std::size_t length, std::size_t from) {
+    const std::uint8_t* bytes = data + from;
+    std::uint8_t tail[64];
+    if (length - from < 64) {
+        std::memset(tail, 0xFF, sizeof tail);
+        if (length > from) std::memcpy(tail, bytes, length - from);
+        bytes = tail;
     }
-    return count;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    auto half = [&](int at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        return std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))) & 0xFFFFu);
+    };
+    return half(0) | half(16) << 16 | half(32) << 32 | half(48) << 48;
+#else
+    std::uint64_t mask = 0;
+    for (int i = 0; i < 64; ++i) mask |= std::uint64_t(bytes[i] == 0) << i;
+    return mask;
+#endif
+}
+
+}  // namespace
+
+// The 0 bytes are found 64 at a time: a record is mostly short strings, and
+// one scan of its bytes costs less than a search per field.
+int splitRecord(const FieldDecl* decls, int count, const std::uint8_t* data, std::size_t length,
+                const std::uint8_t** fields, std::size_t* used) {
+    std::size_t base = 0;  // zeros covers the 64 bytes from base; base <= at
+    std::uint64_t zeros = zerosAt(data, length, 0);
+    std::size_t at = 0;
+    int i = 0;
+    for (; i < count; ++i) {
+        std::size_t next;
+        if (isStringType(decls[i].type)) {
+            std::size_t p = at;
+            for (;;) {
+                if (p - base < 64) {
+                    const std::uint64_t ahead = zeros >> (p - base);
+                    if (ahead != 0) break;
+                    p = base + 64;
+                }
+                if (p >= length) break;
+                base = p;
+                zeros = zerosAt(data, length, base);
+            }
+            if (p >= length) break;
+            next = p + std::size_t(std::countr_zero(zeros >> (p - base))) + 1;
+        } else {
+            if (length - at < decls[i].size) break;
+            next = at + decls[i].size;
+        }
+        fields[i] = data + at;
+        at = next;
+    }
+    if (used) *used = at;
+    return i;
 }
 
 namespace {

@@ -59,10 +59,12 @@ std::size_t valueSize(const FieldDecl& decl, const char* value);
 // number): the record is damaged.
 std::size_t storedSize(const FieldDecl& decl, const std::uint8_t* data, std::size_t available);
 
-// Sets fields[i] to the start of field i in record data of `length` bytes.
-// Returns the number of whole fields found (count when the record is sound).
+// Sets fields[i] to the start of field i in record data of `length` bytes,
+// in one pass over the bytes, and `used` (when given) to the bytes the
+// whole fields take. Returns the number of whole fields found (count when
+// the record is sound).
 int splitRecord(const FieldDecl* decls, int count, const std::uint8_t* data, std::size_t length,
-                const std::uint8_t** fields);
+                const std::uint8_t** fields, std::size_t* used = nullptr);
 
 // Three-way comparison of two stored values of one type; string values
 // are compared up to their 0 byte or the end of `lengthA` / `lengthB`.

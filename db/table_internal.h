@@ -39,6 +39,10 @@ struct TableRecord {
     int blockLength = 0;
     std::vector<const std::uint8_t*> starts;  // one per field, into data
     std::vector<const char*> fields;          // the same, as texts
+    std::size_t used = 0;                     // the bytes of data the fields take
+    // Where it was read (-1: it holds no record) and dataFileChanges() then.
+    long position = -1;
+    unsigned long readAt = 0;
 };
 
 struct Index {
@@ -78,14 +82,15 @@ struct TableState : Table {
     // at its start and its end): an index state read while it stood still
     // needs no new look at the cursor.
     unsigned long changes = 1;
-    TableRecord scratch;             // reused by the read-only record operations
+    // The record read last (by readFields, or for a change): a change to
+    // the record just read finds it here while no data file has changed.
+    TableRecord lastRead;
     // Reused by the changing record operations (which never run inside
     // one another), so that adding or changing a record allocates nothing.
     struct Work {
         std::vector<Index*> indexes;
         std::vector<tbl::Key> keys, newKeys;
         std::vector<std::uint8_t> data;
-        TableRecord record;
     } work;
 };
 
@@ -143,6 +148,10 @@ int compareKeys(const Key& a, const Key& b, const TableState* table);
 // Reads the record at `position`: 1, or -1 (error 7) when it cannot be read
 // or its fields do not fit its block.
 int readRecordAt(TableState* table, long position, TableRecord& record);
+// The record at `position` as the table's lastRead holds it, read again
+// only when it holds another record or a data file changed since; null
+// (error 7) when it cannot be read.
+const TableRecord* recordAt(TableState* table, long position);
 // The record data for caller values; error 7 when a value is missing or the
 // record is longer than a length word can say.
 int encodeRecord(TableState* table, const char* const* values, std::vector<std::uint8_t>& data);

@@ -59,6 +59,8 @@ int freeError(int result) {
 // Reads the record at `position`; error 7 when it cannot be read or its
 // fields do not fit its block.
 int readRecordAt(TableState* table, long position, TableRecord& record) {
+    record.position = -1;
+    const unsigned long changes = dataFileChanges();
     int word = 0;
     if (readBlock(table->handle, position, word, record.data) != 1 || word <= 0)
         return fail(tableerr::DataFile);
@@ -66,12 +68,20 @@ int readRecordAt(TableState* table, long position, TableRecord& record) {
     int count = table->header.fieldCount;
     record.starts.resize(std::size_t(count));
     if (splitRecord(table->decls.data(), count, record.data.data(), record.data.size(),
-                    record.starts.data()) != count)
+                    record.starts.data(), &record.used) != count)
         return fail(tableerr::DataFile);
     record.fields.resize(std::size_t(count));
     for (int i = 0; i < count; ++i)
         record.fields[std::size_t(i)] = reinterpret_cast<const char*>(record.starts[std::size_t(i)]);
+    record.position = position;
+    record.readAt = changes;
     return 1;
+}
+
+const TableRecord* recordAt(TableState* table, long position) {
+    TableRecord& record = table->lastRead;
+    if (record.position == position && record.readAt == dataFileChanges()) return &record;
+    return readRecordAt(table, position, record) == 1 ? &record : nullptr;
 }
 
 // The record data for caller values; error 7 when a value is missing or the

@@ -26,18 +26,18 @@ int Table::readFields(Table* tableHandle, Index* index, char* const* buffers, co
     long position = 0;
     int state = currentPosition(index, position);
     if (state != 1) return state;
-    TableRecord& record = table->scratch;
+    // Always read afresh: a reader sees what the file holds now.
+    TableRecord& record = table->lastRead;
     if (readRecordAt(table, position, record) != 1) return -1;
     if (buffers == nullptr) return fail(tableerr::ValueTooLong);
-    const char* end = reinterpret_cast<const char*>(record.data.data() + record.data.size());
-    for (int i = 0; i < table->header.fieldCount; ++i) {
-        const char* start = record.fields[std::size_t(i)];
-        std::size_t size = i + 1 < table->header.fieldCount
-                               ? std::size_t(record.fields[std::size_t(i) + 1] - start)
-                               : storedSize(table->decls[std::size_t(i)],
-                                            reinterpret_cast<const std::uint8_t*>(start), std::size_t(end - start));
+    const int count = table->header.fieldCount;
+    const std::uint8_t* const* starts = record.starts.data();
+    const std::uint8_t* end = record.data.data() + record.used;
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t* start = starts[i];
+        std::size_t size = std::size_t((i + 1 < count ? starts[i + 1] : end) - start);
         if (sizes && std::size_t(sizes[i] < 0 ? 0 : sizes[i]) < size) return fail(tableerr::ValueTooLong);
-        if (buffers[i]) std::memcpy(buffers[i], record.fields[std::size_t(i)], size);
+        if (buffers[i]) std::memcpy(buffers[i], start, size);
     }
     return 1;
 }
@@ -135,8 +135,9 @@ int Table::updateRecord(Table* tableHandle, Index* index, const char* const* val
     long position = 0;
     int state = currentPosition(index, position);
     if (state != 1) return state;
-    TableRecord& old = table->work.record;
-    if (readRecordAt(table, position, old) != 1) return -1;
+    const TableRecord* held = recordAt(table, position);
+    if (held == nullptr) return -1;
+    const TableRecord& old = *held;
     std::vector<std::uint8_t>& data = table->work.data;
     if (encodeRecord(table, values, data) != 1) return -1;
 
@@ -215,8 +216,9 @@ int Table::deleteRecord(Table* tableHandle, Index* index) {
     long position = 0;
     int state = currentPosition(index, position);
     if (state != 1) return state == -1 ? -1 : fail(tableerr::NotOnRecord);
-    TableRecord& record = table->work.record;
-    if (readRecordAt(table, position, record) != 1) return -1;
+    const TableRecord* held = recordAt(table, position);
+    if (held == nullptr) return -1;
+    const TableRecord& record = *held;
     std::vector<Index*>& indexes = table->work.indexes;
     std::vector<Key>& keys = table->work.keys;
     indexes.clear();

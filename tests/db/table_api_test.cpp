@@ -12,6 +12,7 @@
 
 #include "db/table.h"
 #include "db/table_path.h"
+#include "db/unit_of_work.h"
 #include "platform/critical.h"
 #include "platform/dosfs.h"
 #include "tests/db/table_test_support.h"
@@ -21,6 +22,7 @@ namespace {
 
 using db::Index;
 using db::Table;
+using db::Unit;
 namespace te = db::tableerr;
 
 const char* const kFields[] = {"Name", "Id", "Ml_team", "Ml_pos", nullptr};
@@ -230,6 +232,70 @@ TEST_F(TableApi, UpdatesStayInPlaceOrMoveAndIndexesMoveOn) {
     ASSERT_EQ(Table::recordLength(t, id, length), 1);
     EXPECT_EQ(length, 9 + 2 + 3 + 3);  // appended: the block is the data
     (void)end;
+}
+
+// A change right after a read works from the record as read, unless the
+// record's block changed in between: each case changes it without a read
+// and leaves the Id index on the same block again.
+TEST_F(TableApi, AChangeAfterAReadSeesWhatChangedTheRecordSince) {
+    Unit::setJournalPath(dos("unit.jnl").c_str());
+    const char* a[] = {"A", nullptr};
+    struct Case {
+        const char* what;
+        const char* id;  // of the record the Id index is on at the end
+        std::function<void(Table*, Index*, Index*)> between;
+    } cases[] = {
+        {"changed through another index", "A",
+         [&](Table* t, Index*, Index* team) {
+             const char* key[] = {"01", "Abel", nullptr};
+             ASSERT_EQ(Table::seek(t, team, key), 2);
+             const char* v[] = {"Abby", "A", "02", "02"};
+             ASSERT_EQ(Table::updateRecord(t, team, v), 1);
+         }},
+        {"deleted and another added in its block", "B",
+         [&](Table* t, Index* id, Index*) {
+             ASSERT_EQ(Table::deleteRecord(t, id), 1);
+             add(t, "Bert", "B", "03", "03");
+         }},
+        {"changed in a unit rolled back", "A",
+         [&](Table* t, Index* id, Index*) {
+             // (the record read, "Abel", is on the disk again after the
+             // rollback: read the changed one inside the unit first)
+             ASSERT_EQ(Unit::begin("Change"), 1);
+             const char* v[] = {"Abby", "A", "02", "02"};
+             ASSERT_EQ(Table::updateRecord(t, id, v), 1);
+             ASSERT_EQ(Table::seek(t, id, a), 2);
+             EXPECT_EQ(field(t, id, 0), "Abby");
+             ASSERT_EQ(Unit::rollback(), 1);
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        [&] {
+            Table* t = make(("table" + std::to_string(n++)).c_str());
+            ASSERT_NE(t, nullptr);
+            add(t, "Abel", "A", "01", "01");
+            add(t, "Carl", "C", "01", "01");
+            ASSERT_EQ(define(t, "Id,U", {"Id"}), 1);
+            ASSERT_EQ(define(t, "Team", {"Ml_team", "Name"}), 1);
+            Index* id = Table::index(t, "Id,U");
+            Index* team = Table::index(t, "Team");
+            ASSERT_EQ(Table::seek(t, id, a), 2);
+            EXPECT_EQ(field(t, id, 0), "Abel");
+            const long read = stateOf(t)->lastRead.position;
+            c.between(t, id, team);
+            const char* key[] = {c.id, nullptr};
+            ASSERT_EQ(Table::seek(t, id, key), 2);
+            long now = 0;
+            ASSERT_EQ(db::tbl::currentPosition(id, now), 1);
+            ASSERT_EQ(now, read);
+            const char* v[] = {"Dave", c.id, "04", "04"};
+            ASSERT_EQ(Table::updateRecord(t, id, v), 1) << Table::error();
+            EXPECT_EQ(Table::check(t), "");
+            EXPECT_EQ(walk(t, team), "Carl Dave ");
+        }();
+    }
 }
 
 TEST_F(TableApi, ReadFieldsAndReadRecordBoundTheirBuffers) {

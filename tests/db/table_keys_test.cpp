@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "db/table_fields.h"
@@ -50,6 +51,44 @@ TEST(TableFields, SuffixesGiveTypesSizesAndMinimumContributions) {
         EXPECT_EQ(d.type, c.type) << c.name;
         EXPECT_EQ(d.size, c.size) << c.name;
         EXPECT_EQ(d.minimum, c.minimum) << c.name;
+    }
+}
+
+// Records of strings and fixed fields of every length, cut at every byte:
+// the split finds what storedSize finds field by field.
+TEST(TableFields, SplittingFindsEveryFieldWholeOrNot) {
+    const FieldDecl decls[] = {fieldDeclFromName("A"),     fieldDeclFromName("B,B:70"),
+                               fieldDeclFromName("C,C"),   fieldDeclFromName("D,I"),
+                               fieldDeclFromName("E"),     fieldDeclFromName("F,D"),
+                               fieldDeclFromName("G")};
+    const int count = int(std::size(decls));
+    unsigned seed = 7;
+    auto random = [&seed](unsigned n) { return (seed = seed * 1103515245u + 12345u) / 65536u % n; };
+    for (int round = 0; round < 60; ++round) {
+        Bytes record;
+        for (const FieldDecl& d : decls) {
+            const std::size_t size = isStringType(d.type) ? random(140) : d.size;
+            for (std::size_t i = 0; i < size; ++i) record.push_back(std::uint8_t(1 + random(255)));
+            if (isStringType(d.type)) record.push_back(0);
+            else if (random(3) == 0) record.back() = 0;  // 0 bytes inside fixed fields mean nothing
+        }
+        for (std::size_t length = 0; length <= record.size(); ++length) {
+            Bytes cut(record.begin(), record.begin() + long(length));
+            const std::uint8_t* expected[std::size(decls)] = {};
+            int whole = 0;
+            std::size_t at = 0;
+            for (; whole < count; ++whole) {
+                const std::size_t size = storedSize(decls[whole], cut.data() + at, length - at);
+                if (size == 0) break;
+                expected[whole] = cut.data() + at;
+                at += size;
+            }
+            const std::uint8_t* found[std::size(decls)] = {};
+            std::size_t used = 99999;
+            ASSERT_EQ(splitRecord(decls, count, cut.data(), length, found, &used), whole) << length;
+            EXPECT_EQ(used, at) << length;
+            for (int i = 0; i < whole; ++i) EXPECT_EQ(found[i], expected[i]) << length << " field " << i;
+        }
     }
 }
 
