@@ -26,7 +26,10 @@
 // the files were never touched, and only its label is of use.
 #include "db/unit_journal.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "db/little_endian.h"
 #include "platform/dosfs.h"
@@ -37,29 +40,12 @@ namespace {
 constexpr char kMagic[8] = {'Q', 'F', 'B', 'J', 'R', 'N', 'L', '1'};
 constexpr std::size_t kHead = 16;
 
-std::uint32_t fnv1a(const std::uint8_t* p, std::size_t n) {
-    std::uint32_t h = 2166136261u;
+constexpr std::uint32_t kFnvStart = 2166136261u;
+std::uint32_t fnv1a(std::uint32_t h, const void* bytes, std::size_t n) {
+    const auto* p = static_cast<const std::uint8_t*>(bytes);
     for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 16777619u;
     return h;
 }
-
-struct Writer {
-    std::vector<std::uint8_t> out;
-    void u16(unsigned v) {
-        std::uint8_t b[2];
-        le::store16(b, std::uint16_t(v));
-        out.insert(out.end(), b, b + 2);
-    }
-    void i32(long v) {
-        std::uint8_t b[4];
-        le::storeInt32(b, std::int32_t(v));
-        out.insert(out.end(), b, b + 4);
-    }
-    void bytes(const void* p, std::size_t n) {
-        const auto* b = static_cast<const std::uint8_t*>(p);
-        out.insert(out.end(), b, b + n);
-    }
-};
 
 struct Reader {
     const std::vector<std::uint8_t>& in;
@@ -114,63 +100,125 @@ bool restoreFile(const FileBefore& file, bool sync) {
 
 }  // namespace
 
-Builder::Builder(const std::string& label, std::size_t expectedBytes) {
-    out_.reserve(expectedBytes + 64 + label.size());
-    Writer w{std::move(out_)};
-    w.bytes(kMagic, sizeof kMagic);
-    w.i32(0);
-    w.i32(0);
-    std::size_t n = label.size() < 0xFFFF ? label.size() : 0xFFFF;
-    w.u16(unsigned(n));
-    w.bytes(label.data(), n);
-    w.i32(0);  // file count, counted by file()
-    out_ = std::move(w.out);
+namespace {
+
+// The bytes of a journal after its head (magic, length, check), handed to
+// put(bytes, count) in order; range bytes are fetched a piece at a time.
+template <typename Put>
+bool walk(const Plan& plan, FetchBytes fetch, void* context, Put&& put) {
+    std::uint8_t field[4];
+    auto u16 = [&](std::size_t v) {
+        le::store16(field, std::uint16_t(v));
+        put(field, 2);
+    };
+    auto i32 = [&](long v) {
+        le::storeInt32(field, std::int32_t(v));
+        put(field, 4);
+    };
+    std::size_t n = std::min<std::size_t>(plan.label.size(), 0xFFFF);
+    u16(n);
+    put(plan.label.data(), n);
+    i32(long(plan.files.size()));
+    std::uint8_t piece[4096];
+    for (std::size_t f = 0; f < plan.files.size(); ++f) {
+        const FilePlan& file = plan.files[f];
+        n = std::min<std::size_t>(file.hostPath.size(), 0xFFFF);
+        u16(n);
+        put(file.hostPath.data(), n);
+        i32(file.length);
+        i32(long(file.ranges.size()));
+        for (std::size_t r = 0; r < file.ranges.size(); ++r) {
+            const RangePlan& range = file.ranges[r];
+            i32(range.offset);
+            i32(range.count);
+            for (long within = 0; within < range.count;) {
+                long step = std::min<long>(long(sizeof piece), range.count - within);
+                if (!fetch(context, f, r, within, step, piece)) return false;
+                put(piece, std::size_t(step));
+                within += step;
+            }
+        }
+    }
+    return true;
 }
 
-void Builder::file(const std::string& hostPath, long length, long rangeCount) {
-    std::size_t countAt = kHead + 2 + le::load16(out_.data() + kHead);
-    le::storeInt32(out_.data() + countAt, le::loadInt32(out_.data() + countAt) + 1);
-    Writer w{std::move(out_)};
-    std::size_t n = hostPath.size() < 0xFFFF ? hostPath.size() : 0xFFFF;
-    w.u16(unsigned(n));
-    w.bytes(hostPath.data(), n);
-    w.i32(length);
-    w.i32(rangeCount);
-    out_ = std::move(w.out);
+std::size_t lengthOf(const Plan& plan) {
+    std::size_t total = kHead + 2 + std::min<std::size_t>(plan.label.size(), 0xFFFF) + 4;
+    for (const FilePlan& f : plan.files) {
+        total += 2 + std::min<std::size_t>(f.hostPath.size(), 0xFFFF) + 8;
+        for (const RangePlan& r : f.ranges) total += 8 + std::size_t(r.count);
+    }
+    return total;
 }
 
-std::uint8_t* Builder::range(long offset, long count) {
-    Writer w{std::move(out_)};
-    w.i32(offset);
-    w.i32(count);
-    out_ = std::move(w.out);
-    std::size_t at = out_.size();
-    out_.resize(at + std::size_t(count));
-    return out_.data() + at;
+void head(std::uint8_t* to, std::size_t total, std::uint32_t check) {
+    std::memcpy(to, kMagic, sizeof kMagic);
+    le::storeInt32(to + 8, std::int32_t(total));
+    le::store32(to + 12, check);
 }
 
-std::vector<std::uint8_t>& Builder::finish(bool check) {
-    le::storeInt32(out_.data() + 8, std::int32_t(out_.size()));
-    if (check) le::store32(out_.data() + 12, fnv1a(out_.data() + kHead, out_.size() - kHead));
-    return out_;
-}
+// Sequential writes through a buffer of kChunk bytes.
+class ChunkWriter {
+public:
+    static constexpr std::size_t kChunk = 64 * 1024;
+    explicit ChunkWriter(int handle) : handle_(handle), buffer_(new (std::nothrow) std::uint8_t[kChunk]) {
+        ok_ = buffer_ != nullptr;
+    }
+    void put(const void* bytes, std::size_t count) {
+        const auto* from = static_cast<const std::uint8_t*>(bytes);
+        while (ok_ && count > 0) {
+            std::size_t take = std::min(count, kChunk - used_);
+            std::memcpy(buffer_.get() + used_, from, take);
+            used_ += take;
+            from += take;
+            count -= take;
+            if (used_ == kChunk) flush();
+        }
+    }
+    bool flush() {
+        if (ok_ && used_ > 0) ok_ = platform::dosWrite(handle_, buffer_.get(), long(used_)) == long(used_);
+        used_ = 0;
+        return ok_;
+    }
 
-void Builder::check(std::vector<std::uint8_t>& bytes) {
-    if (bytes.size() >= kHead) le::store32(bytes.data() + 12, fnv1a(bytes.data() + kHead, bytes.size() - kHead));
+private:
+    int handle_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t used_ = 0;
+    bool ok_ = true;
+};
+
+}  // namespace
+
+bool write(int handle, const Plan& plan, FetchBytes fetch, void* context) {
+    std::uint32_t check = kFnvStart;
+    if (!walk(plan, fetch, context, [&](const void* p, std::size_t n) { check = fnv1a(check, p, n); }))
+        return false;
+    ChunkWriter out(handle);
+    std::uint8_t first[kHead];
+    head(first, lengthOf(plan), check);
+    out.put(first, kHead);
+    return walk(plan, fetch, context, [&](const void* p, std::size_t n) { out.put(p, n); }) && out.flush();
 }
 
 std::vector<std::uint8_t> encode(const Journal& journal) {
-    std::size_t total = 0;
-    for (const FileBefore& f : journal.files)
-        for (const Range& r : f.ranges) total += r.bytes.size() + 8;
-    Builder b(journal.label, total);
+    Plan plan{journal.label, {}};
     for (const FileBefore& f : journal.files) {
-        b.file(f.hostPath, f.length, long(f.ranges.size()));
-        for (const Range& r : f.ranges)
-            if (!r.bytes.empty()) std::memcpy(b.range(r.offset, long(r.bytes.size())), r.bytes.data(), r.bytes.size());
-            else b.range(r.offset, 0);
+        FilePlan file{f.hostPath, f.length, {}};
+        for (const Range& r : f.ranges) file.ranges.push_back(RangePlan{r.offset, long(r.bytes.size())});
+        plan.files.push_back(std::move(file));
     }
-    return b.finish();
+    auto fetch = [](void* context, std::size_t f, std::size_t r, long within, long count, std::uint8_t* to) {
+        const auto& bytes = static_cast<const Journal*>(context)->files[f].ranges[r].bytes;
+        std::memcpy(to, bytes.data() + within, std::size_t(count));
+        return true;
+    };
+    std::vector<std::uint8_t> out(kHead);
+    out.reserve(lengthOf(plan));
+    walk(plan, fetch, const_cast<Journal*>(&journal),
+         [&](const void* p, std::size_t n) { out.insert(out.end(), static_cast<const std::uint8_t*>(p), static_cast<const std::uint8_t*>(p) + n); });
+    head(out.data(), out.size(), fnv1a(kFnvStart, out.data() + kHead, out.size() - kHead));
+    return out;
 }
 
 int decode(const std::vector<std::uint8_t>& bytes, Journal& journal) {
@@ -182,7 +230,7 @@ int decode(const std::vector<std::uint8_t>& bytes, Journal& journal) {
     if (!r.ok) journal.label.clear();
     long total = le::loadInt32(bytes.data() + 8);
     if (total < long(kHead) || std::size_t(total) != bytes.size() ||
-        le::load32(bytes.data() + 12) != fnv1a(bytes.data() + kHead, bytes.size() - kHead))
+        le::load32(bytes.data() + 12) != fnv1a(kFnvStart, bytes.data() + kHead, bytes.size() - kHead))
         return 0;
     long files = r.i32();
     for (long i = 0; r.ok && i < files; ++i) {

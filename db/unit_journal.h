@@ -28,24 +28,30 @@ struct Journal {
 
 std::vector<std::uint8_t> encode(const Journal& journal);
 
-// Builds a journal in place, so that the bytes before the unit are read
-// straight into it: file() for each file, then range() for each of its
-// ranges, then finish().
-class Builder {
-public:
-    Builder(const std::string& label, std::size_t expectedBytes);
-    void file(const std::string& hostPath, long length, long rangeCount);
-    // Room for the `count` bytes of a range at `offset` in the file.
-    std::uint8_t* range(long offset, long count);
-    // The whole journal, its length (and, unless it stays in memory, its
-    // check) filled in.
-    std::vector<std::uint8_t>& finish(bool check = true);
-    // Fills in the check of a journal finished without one.
-    static void check(std::vector<std::uint8_t>& bytes);
-
-private:
-    std::vector<std::uint8_t> out_;
+// A journal described without its range bytes, which are fetched piece by
+// piece while it is written, so that it is never built whole in memory.
+struct RangePlan {
+    long offset = 0;
+    long count = 0;
 };
+struct FilePlan {
+    std::string hostPath;
+    long length = 0;                   // -1: the file did not exist
+    std::vector<RangePlan> ranges;
+};
+struct Plan {
+    std::string label;
+    std::vector<FilePlan> files;
+};
+// Fills `to` with bytes [within, within + count) of range `range` of file
+// `file`; false when they cannot be had.
+using FetchBytes = bool (*)(void* context, std::size_t file, std::size_t range, long within, long count,
+                            std::uint8_t* to);
+// Writes the journal of `plan` into the empty file `handle` (its length and
+// check filled in) through a buffer of bounded size; false when a write or
+// a fetch fails.
+bool write(int handle, const Plan& plan, FetchBytes fetch, void* context);
+
 // 1 a whole journal; 0 a torn or foreign one (only the label, when it
 // could be read).
 int decode(const std::vector<std::uint8_t>& bytes, Journal& journal);

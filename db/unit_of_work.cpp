@@ -2,6 +2,7 @@
 // recovery at start-up.
 #include "db/unit_of_work.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <vector>
@@ -44,63 +45,96 @@ void dropChanges() {
 
 struct OpenFile {
     int handle = -1;
+    bool owned = false;   // opened for the commit (else the engine's own)
     unitfiles::FileChange change;
 };
 
 void closeAll(std::vector<OpenFile>& files, bool& ok) {
-    for (OpenFile& f : files)
-        if (f.handle >= 0 && platform::dosClose(f.handle) != 0) ok = false;
-    files.clear();
+    for (OpenFile& f : files) {
+        if (f.owned && f.handle >= 0 && platform::dosClose(f.handle) != 0) ok = false;
+        f.handle = -1;
+    }
 }
 
-// The journal: the disk's bytes in every range the commit will overwrite
-// or cut, read before anything is written.
-bool readJournal(const std::vector<OpenFile>& files, std::vector<std::uint8_t>& bytes) {
-    std::size_t total = 0;
-    for (const OpenFile& f : files) {
-        total += f.change.hostPath.size() + 10;
-        for (const unitfiles::Extent& e : f.change.undo) total += std::size_t(e.length) + 8;
+// The disk's bytes the cuts take, read before anything is written; the
+// rest of what the journal holds the images kept when the blocks first
+// changed.
+bool readCutBytes(std::vector<OpenFile>& files) {
+    for (OpenFile& f : files) {
+        unitfiles::FileChange& c = f.change;
+        long count = c.originalLength - c.keptLength;
+        if (count <= 0) continue;
+        c.cutBytes.resize(std::size_t(count));
+        if (platform::dosReadAt(f.handle, c.keptLength, c.cutBytes.data(), count) != count) return false;
     }
-    journal::Builder b(unit().label, total);
-    for (const OpenFile& f : files) {
-        b.file(f.change.hostPath, f.change.originalLength, long(f.change.undo.size()));
-        for (const unitfiles::Extent& e : f.change.undo)
-            if (platform::dosReadAt(f.handle, e.offset, b.range(e.offset, e.length), e.length) != e.length)
-                return false;
-    }
-    bytes = std::move(b.finish(unit().sync));
     return true;
+}
+
+journal::Plan journalPlan(const std::vector<OpenFile>& files) {
+    journal::Plan plan{unit().label, {}};
+    for (const OpenFile& f : files) {
+        journal::FilePlan file{f.change.hostPath, f.change.originalLength, {}};
+        for (const unitfiles::Extent& e : f.change.undo) file.ranges.push_back(journal::RangePlan{e.offset, e.length});
+        plan.files.push_back(std::move(file));
+    }
+    return plan;
+}
+
+bool fetchOriginal(void* context, std::size_t file, std::size_t range, long within, long count, std::uint8_t* to) {
+    const unitfiles::FileChange& c = (*static_cast<const std::vector<OpenFile>*>(context))[file].change;
+    return unitfiles::copyOriginal(c, c.undo[range].offset + within, count, to);
 }
 
 // Without syncing the journal stays in memory (as SQLite's journal in
 // memory): a failure is still undone, a crash is not.
-bool writeJournal(const std::vector<std::uint8_t>& bytes) {
+bool writeJournal(const std::vector<OpenFile>& files) {
     if (!unit().sync) return true;
     const std::string& path = unit().journalPath;
     int handle = platform::dosCreate(path.c_str());
     if (handle < 0) return false;
-    bool ok = platform::dosWrite(handle, bytes.data(), long(bytes.size())) == long(bytes.size());
+    bool ok = journal::write(handle, journalPlan(files), fetchOriginal,
+                             const_cast<std::vector<OpenFile>*>(&files));
     if (ok && platform::dosCommit(handle) != 0) ok = false;
     if (platform::dosClose(handle) != 0) ok = false;
     if (!ok) platform::dosDelete(path.c_str());
     return ok;
 }
 
-// Step 3: the unit's bytes into one file.
+// What the journal holds, in memory: to put the files back after a failed
+// write. False (and the file left out) where the bytes were not at hand.
+bool journalInMemory(const std::vector<OpenFile>& files, journal::Journal& j) {
+    bool whole = true;
+    j.label = unit().label;
+    for (const OpenFile& f : files) {
+        journal::FileBefore before{f.change.hostPath, f.change.originalLength, {}};
+        bool complete = true;
+        for (const unitfiles::Extent& e : f.change.undo) {
+            journal::Range r{e.offset, std::vector<std::uint8_t>(std::size_t(e.length))};
+            if (!unitfiles::copyOriginal(f.change, e.offset, e.length, r.bytes.data())) complete = false;
+            before.ranges.push_back(std::move(r));
+        }
+        if (complete) j.files.push_back(std::move(before));
+        else whole = false;
+    }
+    return whole;
+}
+
+// Step 3: the unit's bytes into one file, through a buffer of kChunk bytes.
 bool applyChange(const OpenFile& f) {
+    constexpr long kChunk = 64 * 1024;
     const unitfiles::FileChange& c = f.change;
     if (c.originalLength >= 0 && c.keptLength < c.originalLength &&
         platform::dosSetLength(f.handle, c.keptLength) != 0)
         return false;
-    long longest = 0;
-    for (const unitfiles::Extent& e : c.dirty) longest = e.length > longest ? e.length : longest;
     // (Filled before it is written: not cleared first.)
-    std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[std::size_t(longest > 0 ? longest : 1)]);
+    static std::uint8_t* bytes = new (std::nothrow) std::uint8_t[kChunk];
     if (!bytes) return false;
-    for (const unitfiles::Extent& e : c.dirty) {
-        unitfiles::copyOut(c, e, bytes.get());
-        if (platform::dosWriteAt(f.handle, e.offset, bytes.get(), e.length) != e.length) return false;
-    }
+    for (const unitfiles::Extent& e : c.dirty)
+        for (long at = 0; at < e.length; at += kChunk) {
+            unitfiles::Extent piece{e.offset + at, std::min(kChunk, e.length - at)};
+            unitfiles::copyOut(c, piece, bytes);
+            if (platform::dosWriteAt(f.handle, piece.offset, bytes, piece.length) != piece.length) return false;
+        }
     long now = platform::dosFileSize(f.handle);
     if (now < 0 || (now != c.finalLength && platform::dosSetLength(f.handle, c.finalLength) != 0))
         return false;
@@ -149,7 +183,11 @@ int Unit::commit() {
     for (unitfiles::FileChange& c : unitfiles::changes()) {
         OpenFile f;
         f.change = std::move(c);
-        f.handle = platform::dosOpen(("C:" + f.change.hostPath).c_str(), platform::kOpenReadWrite);
+        f.handle = f.change.handle;
+        if (f.handle < 0) {
+            f.handle = platform::dosOpen(("C:" + f.change.hostPath).c_str(), platform::kOpenReadWrite);
+            f.owned = true;
+        }
         files.push_back(std::move(f));
         if (files.back().handle < 0) {
             bool ok = true;
@@ -165,8 +203,7 @@ int Unit::commit() {
         u.open = false;
         return 1;
     }
-    std::vector<std::uint8_t> bytes;
-    if (!readJournal(files, bytes) || !writeJournal(bytes)) {
+    if (!readCutBytes(files) || !writeJournal(files)) {
         closeAll(files, ok);
         dropChanges();
         return fail(uniterr::JournalFailed);
@@ -180,9 +217,8 @@ int Unit::commit() {
         // that is done.
         int code = uniterr::WritingFailed;
         journal::Journal j;
-        if (!u.sync) journal::Builder::check(bytes);
-        journal::decode(bytes, j);
-        bool restored = journal::restore(j, u.sync);
+        bool whole = journalInMemory(files, j);
+        bool restored = journal::restore(j, u.sync) && whole;
         if (!restored || (u.sync && platform::dosDelete(u.journalPath.c_str()) != 0))
             code = platform::dosIsFile(u.journalPath.c_str()) || !restored ? uniterr::RestorePending : code;
         dropChanges();

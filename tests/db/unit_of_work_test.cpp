@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "db/engine_file.h"
 #include "db/record_file.h"
 #include "db/table.h"
 #include "db/unit_of_work.h"
@@ -265,6 +266,72 @@ TEST_F(UnitTest, AJournalCutShortTouchedNothingAndOnlyItsLabelCounts) {
     EXPECT_EQ(label, "Period 061393");
     EXPECT_FALSE(journalExists());
     EXPECT_EQ(files(), before);
+}
+
+// Edits within blocks of a plain file: a span changed, changed back and
+// changed again, writes far apart in one block and across blocks, the file
+// cut inside a block, written across the cut and grown past its old end.
+// Failing at each write of the commit (and, once, while putting the file
+// back, which leaves the journal for the next start) the file is as before;
+// the commit that succeeds leaves exactly what the edits say.
+TEST_F(UnitTest, EditsWithinBlocksReachTheFileWholeOrNotAtAll) {
+    dbtest::Bytes before(6 * 4096 + 700);
+    for (std::size_t i = 0; i < before.size(); ++i) before[i] = std::uint8_t(i * 7 + 3);
+    writeBytes("raw.bin", before);
+    dbtest::Bytes model = before;
+    auto edits = [&](int h, bool onModel) {
+        auto put = [&](long at, const dbtest::Bytes& b) {
+            ASSERT_EQ(engine_file::writeAt(h, at, b.data(), long(b.size())), long(b.size()));
+            if (!onModel) return;
+            if (model.size() < std::size_t(at) + b.size()) model.resize(std::size_t(at) + b.size(), 0);
+            std::copy(b.begin(), b.end(), model.begin() + at);
+        };
+        auto cut = [&](long length) {
+            ASSERT_EQ(engine_file::setLength(h, length), 0);
+            if (onModel) model.resize(std::size_t(length), 0);
+        };
+        // (Block 1 first, then block 0: nothing is read ahead, so block 2
+        // is never read.)
+        put(2 * 4096 - 6, dbtest::Bytes(6, 'H'));   // block 1 to its end
+        put(100, {'A', 'A', 'A', 'A'});
+        put(100, slice(before, 100, 4));  // changed back
+        put(102, {'B'});
+        put(3000, {'C', 'C'});
+        put(4000, dbtest::Bytes(600, 'D'));         // across blocks 0 and 1
+        put(3 * 4096, {'I', 'I', 'I'});
+        cut(4 * 4096 + 1000);
+        put(4 * 4096 + 990, dbtest::Bytes(20, 'E'));  // across the cut
+        put(5 * 4096, {'F', 'F'});
+        put(8 * 4096, {'G', 'G'});                  // past the old end
+    };
+    // Round 0 fails putting the file back too; then the commit fails at
+    // each write in turn until it gets through.
+    for (int round = 0;; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_LT(round, 12);
+        const bool pending = round == 0;
+        const int skip = pending ? 1 : round - 1;
+        ASSERT_EQ(Unit::begin("Edits"), 1);
+        int h = engine_file::openReadWrite(dos("raw.bin").c_str());
+        ASSERT_GE(h, 0);
+        edits(h, round == 0);
+        platform::injectFault(FileCall::Write, EIO, pending ? 1000 : 1, skip, "raw.bin");
+        int committed = Unit::commit();
+        platform::clearFaults();
+        ASSERT_EQ(engine_file::close(h), 0);
+        if (committed == 1) {
+            EXPECT_GT(round, 2);
+            EXPECT_EQ(bytes("raw.bin"), model);
+            break;
+        }
+        if (pending) {
+            EXPECT_EQ(Unit::error(), uniterr::RestorePending);
+            std::string label;
+            EXPECT_EQ(Unit::recover(dos("unit.jnl").c_str(), label), 1);
+        }
+        EXPECT_FALSE(journalExists());
+        EXPECT_EQ(bytes("raw.bin"), before);
+    }
 }
 
 TEST_F(UnitTest, BeginCommitAndRollbackRefuseTheWrongState) {
