@@ -24,10 +24,17 @@ void lastCompiledPeriod(PeriodMark& mark) {
     copyText(mark.date, today);
 }
 
-bool isDateCompiled(PeriodMark& mark) {
+void CompiledPeriods::load() {
+    marks_.clear();
     StatsTable& stats = tables().stats;
-    if (stats.table == nullptr || db::Table::first(stats.table, stats.period) != db::result::Ok) return false;
+    if (stats.table == nullptr || db::Table::first(stats.table, stats.period) != db::result::Ok) return;
     StatsRecord record{};
+    auto note = [&](int period) {
+        PeriodMark mark;
+        mark.index = int16_t(period);
+        copyText(mark.date, record.Date);
+        marks_.push_back(mark);
+    };
     // Every record of a period holds the period's date, so one record a
     // period is read (the season's standings hold hundreds a period).
     int last = -1;
@@ -41,21 +48,30 @@ bool isDateCompiled(PeriodMark& mark) {
             if (db::Table::seek(stats.table, stats.period, keys) != db::result::Found ||
                 statsRecord(record, stats.period, RECORD_READ) != 0)
                 continue;
-            if (dateDifference(record.Date, mark.date) == 0) {
-                mark.index = int16_t(p);
-                return true;
-            }
+            note(p);
         }
-        return false;
+        return;
     }
     // The last record cannot tell the periods: every record is looked at.
-    if (db::Table::first(stats.table, stats.period) != db::result::Ok) return false;
+    if (db::Table::first(stats.table, stats.period) != db::result::Ok) return;
     do {
         if (statsRecord(record, stats.period, RECORD_READ) != 0) continue;
-        if (dateDifference(record.Date, mark.date) == 0) {
-            mark.index = textToInt(record.Period);
+        note(textToInt(record.Period));
+    } while (db::Table::next(stats.table, stats.period) == db::result::Ok);
+}
+
+bool CompiledPeriods::find(PeriodMark& mark) const {
+    for (const PeriodMark& compiled : marks_) {
+        if (dateDifference(compiled.date, mark.date) == 0) {
+            mark.index = compiled.index;
             return true;
         }
-    } while (db::Table::next(stats.table, stats.period) == db::result::Ok);
+    }
     return false;
+}
+
+bool isDateCompiled(PeriodMark& mark) {
+    CompiledPeriods periods;
+    periods.load();
+    return periods.find(mark);
 }

@@ -74,16 +74,18 @@ UpdateFiles findUpdateFiles() {
     return result;
 }
 
-bool compiledDate(const char* date) {
+bool compiledDate(const CompiledPeriods& compiled, const char* date) {
     PeriodMark probe;
     copyText(probe.date, date);
-    return isDateCompiled(probe);
+    return compiled.find(probe);
 }
 
 int countNew(const UpdateFiles& found) {
+    CompiledPeriods compiled;
+    compiled.load();
     int n = 0;
     for (const UpdateFile& file : found.files)
-        if (!compiledDate(file.date)) ++n;
+        if (!compiledDate(compiled, file.date)) ++n;
     return n;
 }
 
@@ -186,11 +188,15 @@ void applyNewUpdateFiles(UpdateMode mode, AutomaticUpdateRun& run) {
     // A check writes nothing, so it counts the periods it would have made.
     std::vector<int32_t> checkedDays;
     int checked = 0;
+    // The compiled periods change only when a file is applied.
+    CompiledPeriods compiled;
+    compiled.load();
+    PeriodMark last;
+    lastCompiledPeriod(last);
     for (const UpdateFile& file : found.files) {
         if (fatalCode() == kFatalAbort) break;
-        PeriodMark mark;
-        lastCompiledPeriod(mark);
-        if (compiledDate(file.date)) continue;
+        PeriodMark mark = last;
+        if (compiledDate(compiled, file.date)) continue;
         if (std::find(checkedDays.begin(), checkedDays.end(), file.day) != checkedDays.end())
             continue;
         mark.index = int16_t(mark.index + checked);
@@ -232,6 +238,10 @@ void applyNewUpdateFiles(UpdateMode mode, AutomaticUpdateRun& run) {
             unit->commit();
         }
         unit.reset();
+        if (mode == UpdateMode::Apply) {
+            compiled.load();
+            lastCompiledPeriod(last);
+        }
         run.files.push_back(outcome);
         // A period that did not compile, or whose writes did not all reach
         // the disk, must not be built upon.
