@@ -323,6 +323,44 @@ std::string cacheKey(const char* dosPath) {
     return key;
 }
 
+// A path resolved from the cached resolution of its directory (the text up
+// to its last separator, as a search or an earlier open asked for it), so
+// that a new name in a known directory costs a status call or two instead
+// of a walk from the root. False when the directory is not cached or the
+// last part is not a plain name.
+bool resolveInCachedDirectory(const char* dosPath, ResolvedPath& out) {
+    const std::string path = dosPath;
+    const std::size_t cut = path.find_last_of("\\/");
+    if (cut == std::string::npos) return false;
+    const std::string name = path.substr(cut + 1);
+    if (name.empty() || name == "." || name == "..") return false;
+    auto& paths = resolvedPaths();
+    const auto parent = paths.find(cacheKey(path.substr(0, cut + 1).c_str()));
+    if (parent == paths.end() || !isDirectory(parent->second.host)) return false;
+    out = parent->second;
+    out.hostErrno = 0;
+    out.parentExists = true;
+    out.lastExists = true;
+    std::string spelled = name;
+    const std::string candidate = join(out.host, name);
+    struct stat st {};
+    if (lstat(candidate.c_str(), &st) != 0) {
+        const int e = errno;
+        std::string found;
+        if (e == ENOENT) found = findFolded(out.host, name, out.hostErrno);
+        else if (e != ENOTDIR) out.hostErrno = e;
+        if (found.empty()) {
+            out.lastExists = false;
+            spelled = asciiLower(name);
+        } else {
+            spelled = found;
+        }
+    }
+    out.components.push_back(spelled);
+    out.host = join(out.host, spelled);
+    return true;
+}
+
 }  // namespace
 
 int resolveDosPathCached(const char* dosPath, ResolvedPath& out, bool& cached) {
@@ -333,6 +371,16 @@ int resolveDosPathCached(const char* dosPath, ResolvedPath& out, bool& cached) {
     if (auto found = paths.find(key); found != paths.end()) {
         out = found->second;
         cached = true;
+        return 0;
+    }
+    // Resolved through a remembered directory, it counts as remembered: a
+    // caller that finds it gone resolves it afresh.
+    if (resolveInCachedDirectory(dosPath, out)) {
+        cached = true;
+        if (out.hostErrno == 0 && out.lastExists) {
+            if (paths.size() >= kCachedPathLimit) paths.clear();
+            paths.emplace(key, out);
+        }
         return 0;
     }
     const int e = resolveDosPath(dosPath, out);

@@ -52,6 +52,7 @@ bool wholeFile(const RecordFile& file, std::size_t length) {
 struct KeptFile {
     std::string path;
     RecordFile file;
+    std::size_t wholeFor = 0;  // the record length it was found whole for; 0 not looked at yet
 };
 int keepDepth = 0;
 std::vector<KeptFile> kept;
@@ -65,9 +66,20 @@ KeptFile* keptFile(const char* path) {
 
 // Keep `file` (just opened and found whole) open for the next calls; false
 // when nothing is being kept, and the caller closes it.
-bool keep(const char* path, RecordFile& file) {
+bool keep(const char* path, RecordFile& file, std::size_t wholeFor) {
     if (keepDepth == 0) return false;
-    kept.push_back(KeptFile{path, file});
+    kept.push_back(KeptFile{path, file, wholeFor});
+    return true;
+}
+
+// A kept file is used for records of length L once it was found whole for
+// them (a file kept by recordCount has not been looked at yet).
+template <std::size_t L>
+bool keptWhole(KeptFile& k) {
+    if (k.wholeFor != L) {
+        if (!wholeFile(k.file, L)) return false;
+        k.wholeFor = L;
+    }
     return true;
 }
 
@@ -84,7 +96,8 @@ bool closeKept(const char* path) {
 template <std::size_t L>
 int loadRecord(const char* path, int32_t number, uint8_t (&record)[L]) {
     if (KeptFile* k = keptFile(path))
-        return RecordFile::readRecord(k->file, number, record) == 0 ? LEAGUE_FILE_OK : LEAGUE_FILE_FAILED;
+        return keptWhole<L>(*k) && RecordFile::readRecord(k->file, number, record) == 0 ? LEAGUE_FILE_OK
+                                                                                       : LEAGUE_FILE_FAILED;
     RecordFile file;
     if (int opened = openExisting(path, file); opened != LEAGUE_FILE_OK) return opened;
     int status = LEAGUE_FILE_OK;
@@ -92,7 +105,7 @@ int loadRecord(const char* path, int32_t number, uint8_t (&record)[L]) {
     // mean reading a different layout (or past the buffer).
     if (!wholeFile(file, L) || RecordFile::readRecord(file, number, record) != 0)
         status = LEAGUE_FILE_FAILED;
-    if (status != LEAGUE_FILE_OK || !keep(path, file)) closeFile(file);
+    if (status != LEAGUE_FILE_OK || !keep(path, file, L)) closeFile(file);
     return status;
 }
 
@@ -112,7 +125,7 @@ bool putRecord(RecordFile& file, int32_t wanted, const uint8_t (&record)[L]) {
 template <std::size_t L>
 int storeRecord(const char* path, int32_t number, const uint8_t (&record)[L], bool mayCreate) {
     if (KeptFile* k = keptFile(path)) {
-        if (number < 0 || number >= INT32_MAX) return LEAGUE_FILE_FAILED;
+        if (!keptWhole<L>(*k) || number < 0 || number >= INT32_MAX) return LEAGUE_FILE_FAILED;
         return putRecord(k->file, number + 1, record) ? LEAGUE_FILE_OK : LEAGUE_FILE_FAILED;
     }
     int probe = probePath(path);
@@ -129,7 +142,7 @@ int storeRecord(const char* path, int32_t number, const uint8_t (&record)[L], bo
         return LEAGUE_FILE_FAILED;
     }
     const bool stored = putRecord(file, number + 1, record);
-    if (stored && keep(path, file)) return LEAGUE_FILE_OK;
+    if (stored && keep(path, file, L)) return LEAGUE_FILE_OK;
     bool closed = closeFile(file);
     return stored && closed ? LEAGUE_FILE_OK : LEAGUE_FILE_FAILED;
 }
@@ -155,7 +168,7 @@ int recordCount(const char* path, int16_t& count) {
     RecordFile file;
     if (int opened = openExisting(path, file); opened != LEAGUE_FILE_OK) return opened;
     count = int16_t(uint16_t(uint32_t(file.slotCount()) & 0xFFFF));
-    closeFile(file);
+    if (!keep(path, file, 0)) closeFile(file);
     return LEAGUE_FILE_OK;
 }
 

@@ -11,6 +11,7 @@
 #include "fantasy/compile.h"
 #include "platform/critical.h"
 #include "platform/dosfs.h"
+#include "store/league_files.h"
 #include "store/periods.h"
 #include "store/season_units.h"
 #include "store/table_records.h"
@@ -188,13 +189,18 @@ void applyNewUpdateFiles(UpdateMode mode, AutomaticUpdateRun& run) {
     // A check writes nothing, so it counts the periods it would have made.
     std::vector<int32_t> checkedDays;
     int checked = 0;
-    // The compiled periods change only when a file is applied.
+    // The compiled periods change only when a file is applied: they are
+    // read again for the file after it.
     CompiledPeriods compiled;
-    compiled.load();
     PeriodMark last;
-    lastCompiledPeriod(last);
+    bool stale = true;
     for (const UpdateFile& file : found.files) {
         if (fatalCode() == kFatalAbort) break;
+        if (stale) {
+            compiled.load();
+            lastCompiledPeriod(last);
+            stale = false;
+        }
         PeriodMark mark = last;
         if (compiledDate(compiled, file.date)) continue;
         if (std::find(checkedDays.begin(), checkedDays.end(), file.day) != checkedDays.end())
@@ -221,11 +227,18 @@ void applyNewUpdateFiles(UpdateMode mode, AutomaticUpdateRun& run) {
                 break;
             }
         }
-        if (applyUpdateFile(path.c_str(), mark, &outcome.report, mode) == 0) {
+        int applied = 0;
+        {
+            // The period reads the teams again and again; their files stay
+            // open until it is compiled, before its unit ends.
+            KeepLeagueFilesOpen keep;
+            applied = applyUpdateFile(path.c_str(), mark, &outcome.report, mode);
+            if (applied == 0 && mode == UpdateMode::Apply) run.compileStatus = periodCompiler(mark);
+        }
+        if (applied == 0) {
             outcome.result = UpdateFileOutcome::Result::Applied;
             outcome.period = mark.index;
             if (mode == UpdateMode::Apply) {
-                run.compileStatus = periodCompiler(mark);
                 if (run.compileStatus == 0 && unit->commit() != 0) run.compileStatus = kPeriodNotSaved;
             } else {
                 checkedDays.push_back(file.day);
@@ -238,10 +251,7 @@ void applyNewUpdateFiles(UpdateMode mode, AutomaticUpdateRun& run) {
             unit->commit();
         }
         unit.reset();
-        if (mode == UpdateMode::Apply) {
-            compiled.load();
-            lastCompiledPeriod(last);
-        }
+        stale = mode == UpdateMode::Apply;
         run.files.push_back(outcome);
         // A period that did not compile, or whose writes did not all reach
         // the disk, must not be built upon.

@@ -436,6 +436,35 @@ TEST_F(DosFs, FindingAllNamesFollowsADirectoryMadeAgainBehindTheProgram) {
     EXPECT_EQ(dosLastError(), doserr::PathNotFound);
 }
 
+TEST_F(DosFs, NamesInADirectoryTheSearchFoundOpenInAnyCase) {
+    makeDirectory("Update");
+    makeFile("Update/u040493.upd", "abc");
+    std::vector<std::string> names;
+    ASSERT_EQ(dosFindNames("D:\\UPDATE\\*.UPD", 0, names), 0);
+    auto opens = [](const char* path) {
+        const int h = dosOpen(path, kOpenRead);
+        if (h >= 0) dosClose(h);
+        return h >= 0;
+    };
+    EXPECT_TRUE(opens("D:\\UPDATE\\U040493.UPD"));
+    EXPECT_FALSE(opens("D:\\UPDATE\\U041193.UPD"));
+    EXPECT_EQ(dosLastError(), doserr::FileNotFound);
+    // Made behind the program's back, in another case.
+    makeFile("Update/U041193.UPD");
+    EXPECT_TRUE(opens("D:\\UPDATE\\u041193.upd"));
+    // The directory moved away and another made: its files, not the old ones.
+    ASSERT_EQ(rename(host("Update").c_str(), host("old").c_str()), 0);
+    makeDirectory("UPDATE");
+    makeFile("UPDATE/u042593.upd");
+    EXPECT_TRUE(opens("D:\\UPDATE\\U042593.UPD"));
+    EXPECT_FALSE(opens("D:\\UPDATE\\U040493.UPD"));
+    // A file where the directory was.
+    ASSERT_EQ(rename(host("UPDATE").c_str(), host("older").c_str()), 0);
+    makeFile("UPDATE");
+    EXPECT_FALSE(opens("D:\\UPDATE\\U042593.UPD"));
+    EXPECT_EQ(dosLastError(), doserr::PathNotFound);
+}
+
 TEST_F(DosFs, CreatedFilesFollowTheUmask) {
     mode_t old = umask(027);
     int h = dosCreate("D:\\MASKED");
