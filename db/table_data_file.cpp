@@ -106,10 +106,18 @@ int readBlock(int handle, long position, int& word, std::vector<std::uint8_t>& d
 
 int writeRecordBlock(int handle, long position, int blockLength, const std::uint8_t* data,
                      std::size_t length) {
-    std::vector<std::uint8_t> bytes(length + 2);
-    le::storeInt16(bytes.data(), std::int16_t(blockLength));
-    if (length) std::memcpy(bytes.data() + 2, data, length);
-    return writeAt(handle, position, bytes.data(), long(bytes.size()));
+    // The length word and the data go in one write; a record of ordinary
+    // size is put together on the stack.
+    std::uint8_t small[2048];
+    std::vector<std::uint8_t> large;
+    std::uint8_t* bytes = small;
+    if (length + 2 > sizeof small) {
+        large.resize(length + 2);
+        bytes = large.data();
+    }
+    le::storeInt16(bytes, std::int16_t(blockLength));
+    if (length) std::memcpy(bytes + 2, data, length);
+    return writeAt(handle, position, bytes, long(length + 2));
 }
 
 int nextLiveBlock(int handle, long position, long& found) {

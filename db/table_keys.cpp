@@ -111,6 +111,14 @@ int compareTextField(const std::uint8_t* a, std::size_t la, const std::uint8_t* 
                      bool foldCase, std::size_t& fa, std::size_t& fb) {
     std::size_t n = la < lb ? la : lb;
     std::size_t i = 0;
+    // Eight bytes at a time while both keys agree exactly and hold no 0.
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t wa, wb;
+        std::memcpy(&wa, a + i, 8);
+        std::memcpy(&wb, b + i, 8);
+        const bool zero = ((wa - 0x0101010101010101u) & ~wa & 0x8080808080808080u) != 0;
+        if (wa != wb || zero) break;
+    }
     for (; i < n; ++i) {
         unsigned ca = a[i], cb = b[i];
         if (ca == cb) {
@@ -172,7 +180,14 @@ int compareTableKeys(const std::uint8_t* a, std::size_t la, const std::uint8_t* 
     }
 
     const KeyLayout* layout = lookup ? lookup(context, prefix) : nullptr;
-    if (layout == nullptr || layout->count <= 0) return compareBytes(a + 1, la - 1, b + 1, lb - 1);
+    if (layout == nullptr) return compareBytes(a + 1, la - 1, b + 1, lb - 1);
+    return compareEntryKeys(a, la, b, lb, *layout);
+}
+
+int compareEntryKeys(const std::uint8_t* a, std::size_t la, const std::uint8_t* b, std::size_t lb,
+                     const KeyLayout& keyLayout) {
+    const KeyLayout* layout = &keyLayout;
+    if (layout->count <= 0) return compareBytes(a + 1, la - 1, b + 1, lb - 1);
     std::size_t pa = 1, pb = 1;
     for (int i = 0; i < layout->count; ++i) {
         const FieldDecl& decl = layout->decls[i];

@@ -78,6 +78,10 @@ using KeyLayoutLookup = const KeyLayout* (*)(const void* context, int number);
 // them) are ordered by their bytes, then by length.
 int compareTableKeys(const std::uint8_t* a, std::size_t la, const std::uint8_t* b, std::size_t lb,
                      KeyLayoutLookup lookup, const void* context);
+// The same for two entry keys of one index, both longer than their common
+// prefix byte, whose layout is known.
+int compareEntryKeys(const std::uint8_t* a, std::size_t la, const std::uint8_t* b, std::size_t lb,
+                     const KeyLayout& layout);
 
 // Builders. Each writes at most `capacity` bytes into `out` and returns the
 // key length, or 0 when the key does not fit.

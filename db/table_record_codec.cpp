@@ -34,9 +34,12 @@ int tableCompare(const uint8_t* a, int la, const uint8_t* b, int lb, const void*
     // one unknown index are then taken to be in order; the searches of that
     // phase look for catalogue keys only, which the prefix byte decides.
     auto table = static_cast<const TableState*>(context);
-    if (table && table->readingCatalogue && la > 1 && lb > 1 && a[0] == b[0] && a[0] != kCataloguePrefix &&
-        a[0] < kFreeByPositionPrefix && table->byNumber[a[0]] == nullptr)
-        return -1;
+    if (table && la > 1 && lb > 1 && a[0] == b[0] && a[0] != kCataloguePrefix &&
+        a[0] < kFreeByPositionPrefix) {
+        const Index* index = table->byNumber[a[0]];
+        if (index != nullptr) return compareEntryKeys(a, std::size_t(la), b, std::size_t(lb), index->layout);
+        if (table->readingCatalogue) return -1;
+    }
     return compareTableKeys(a, std::size_t(la < 0 ? 0 : la), b, std::size_t(lb < 0 ? 0 : lb),
                             layoutOf, context);
 }
@@ -87,23 +90,33 @@ const TableRecord* recordAt(TableState* table, long position) {
 // The record data for caller values; error 7 when a value is missing or the
 // record is longer than a length word can say.
 int encodeRecord(TableState* table, const char* const* values, std::vector<std::uint8_t>& data) {
-    data.clear();
-    if (values == nullptr) return fail(tableerr::DataFile);
+    if (values == nullptr) {
+        data.clear();
+        return fail(tableerr::DataFile);
+    }
     std::size_t sizes[256];
     std::size_t total = 0;
     int count = table->header.fieldCount;
     for (int i = 0; i < count; ++i) {
-        if (values[i] == nullptr) return fail(tableerr::DataFile);
+        if (values[i] == nullptr) {
+            data.clear();
+            return fail(tableerr::DataFile);
+        }
         std::size_t size = valueSize(table->decls[std::size_t(i)], values[i]);
         if (i < 256) sizes[i] = size;
         total += size;
-        if (total > std::size_t(kMaxRecordData)) return fail(tableerr::DataFile);
+        if (total > std::size_t(kMaxRecordData)) {
+            data.clear();
+            return fail(tableerr::DataFile);
+        }
     }
+    // (Not cleared first: only bytes beyond the last record's are zeroed
+    // before they are overwritten.)
     data.resize(total);
-    std::size_t at = 0;
+    std::uint8_t* at = data.data();
     for (int i = 0; i < count; ++i) {
         std::size_t size = i < 256 ? sizes[i] : valueSize(table->decls[std::size_t(i)], values[i]);
-        std::memcpy(data.data() + at, values[i], size);
+        std::memcpy(at, values[i], size);
         at += size;
     }
     return 1;
