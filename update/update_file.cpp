@@ -1,6 +1,7 @@
 // Merging an update file into the player table.
 #include "update/update_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_set>
@@ -45,9 +46,13 @@ bool validEligibility(const char* text) {
 }
 
 // The player the update names: by Id, else by team, position and name.
-// The index he was found through, or null.
-db::Index* findPlayer(const UpdateRecord& work) {
+// The index he was found through, or null. `onPrevious`: the Id index
+// stands on the player merged last; a file in Id order names the next one,
+// and the entry after him is the first at or after the new Id when it
+// holds that Id (the index is unique), as a seek would find.
+db::Index* findPlayer(const UpdateRecord& work, bool onPrevious) {
     PlayerTable& players = tables().player;
+    if (onPrevious && nextMatchingPlayer(players.id, work.Id) == 0) return players.id;
     if (seekPlayers(players.id, work.Id) == 0) return players.id;
     const char* key[] = {work.Ml_team, work.Ml_pos, work.Name, nullptr};
     if (db::Table::seek(players.table, players.name, key) == db::result::Found) return players.name;
@@ -131,9 +136,39 @@ bool onTeam(const char* flTeam, int teams) {
     return (flTeam[0] - '0') * 10 + (flTeam[1] - '0') < teams;
 }
 
+// The Ids a file names (six digits once checked), looked up for every
+// player of the table: kept as sorted numbers, any other spelling as text.
+class IdSet {
+public:
+    void add(const char* id) {
+        const int32_t n = number(id);
+        if (n >= 0) numbers_.push_back(n);
+        else others_.emplace_back(id);
+    }
+    void seal() { std::sort(numbers_.begin(), numbers_.end()); }
+    bool has(const char* id) const {
+        const int32_t n = number(id);
+        if (n >= 0) return std::binary_search(numbers_.begin(), numbers_.end(), n);
+        return std::find(others_.begin(), others_.end(), id) != others_.end();
+    }
+
+private:
+    // Exactly six digits as a number, else -1.
+    static int32_t number(const char* id) {
+        int32_t n = 0;
+        for (int i = 0; i < 6; ++i) {
+            if (!isDigit(id[i])) return -1;
+            n = n * 10 + (id[i] - '0');
+        }
+        return id[6] == 0 ? n : -1;
+    }
+    std::vector<int32_t> numbers_;
+    std::vector<std::string> others_;
+};
+
 // emptyPeriodSlot and stampPeriodExcept in one walk over the players, each
 // read once and written only when his slot changes. 0 or -1.
-int prepareSlot(int k, const std::unordered_set<std::string>& merging) {
+int prepareSlot(int k, const IdSet& merging) {
     PlayerTable& players = tables().player;
     if (players.table == nullptr || k < 0 || k >= kPlayerPeriodCount) return -1;
     int16_t teams = 0;
@@ -149,7 +184,7 @@ int prepareSlot(int k, const std::unordered_set<std::string>& merging) {
             copyText(player.Period[k], kEmptyPeriodStats);
         else
             std::memcpy(slot + 3, kEmptyPeriodStats + 3, kPeriodStatsLength - 3);
-        if (onTeam(player.Fl_team, teams) && merging.count(player.Id) == 0)
+        if (onTeam(player.Fl_team, teams) && !merging.has(player.Id))
             stampPeriodSlot(player.Period[k], player.Fl_team, player.Status);
         if (std::memcmp(before, slot, sizeof before) == 0) continue;
         if (playerRecord(player, players.id, RECORD_UPDATE) != 0) return -1;
@@ -227,19 +262,22 @@ int applyUpdateFile(const char* path, const PeriodMark& mark, UpdateFileReport* 
         char shown[kShownDateSize];
         showUpdateLine(kPeriodLabel, slashedDate(mark.date, shown), kPeriodRow);
         // The players the file names by Id get their slot from the merge.
-        std::unordered_set<std::string> merging;
+        IdSet merging;
         for (std::size_t r = 0; r < records.size(); ++r)
-            if (usable[r]) merging.insert(records[r].Id);
+            if (usable[r]) merging.add(records[r].Id);
+        merging.seal();
         status = prepareSlot(k, merging);
         if (status != 0) fileFailure(report, kWriteFailed);
     }
 
     PlayerRecord player{};
     int used = 0;
+    bool onPrevious = false;  // the Id index stands on the player found last
     for (int32_t r = 1; status == 0 && r <= int32_t(records.size()) && !aborted(); ++r) {
         if (!usable[std::size_t(r - 1)]) continue;
         UpdateRecord& work = records[std::size_t(r - 1)];
-        db::Index* found = findPlayer(work);
+        db::Index* found = findPlayer(work, onPrevious);
+        onPrevious = found == tables().player.id;
         if (found == nullptr) {
             // A new player keeps empty statistics, this period's included.
             if (!validEligibility(work.Elig_pos)) {
