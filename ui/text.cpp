@@ -2,8 +2,8 @@
 // caller gives; a text cut by the bound stays terminated.
 #include "ui/text.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -98,15 +98,25 @@ void upperCase(char* text) {
         if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
 }
 
-char* intToText(int16_t value, char* text, std::size_t size) {
-    if (text && size > 0) std::snprintf(text, size, "%d", static_cast<int>(value));
+char* longToText(int32_t value, char* text, std::size_t size) {
+    if (!text || size == 0) return text;
+    // As "%ld" would print it, cut to the room there is: the stores format
+    // thousands of numbers a period, and a formatted print costs far more.
+    char digits[12];
+    std::size_t n = sizeof digits;
+    int64_t rest = value < 0 ? -int64_t(value) : int64_t(value);
+    do {
+        digits[--n] = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (value < 0) digits[--n] = '-';
+    const std::size_t length = std::min(sizeof digits - n, size - 1);
+    std::memcpy(text, digits + n, length);
+    text[length] = '\0';
     return text;
 }
 
-char* longToText(int32_t value, char* text, std::size_t size) {
-    if (text && size > 0) std::snprintf(text, size, "%ld", static_cast<long>(value));
-    return text;
-}
+char* intToText(int16_t value, char* text, std::size_t size) { return longToText(value, text, size); }
 
 char* realToText(double value, char* text, int decimals, std::size_t size) {
     if (!text || size == 0) return text;

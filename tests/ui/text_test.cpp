@@ -73,6 +73,10 @@ TEST(Text, NumbersToText) {
     EXPECT_STREQ(intToText(-32768, t), "-32768");
     EXPECT_STREQ(longToText(100000, t), "100000");
     EXPECT_STREQ(longToText(-2147483647 - 1, t), "-2147483648");
+    // Cut to the room there is, as a bounded print would.
+    struct Cut { int32_t value; std::size_t size; const char* want; };
+    const Cut cuts[] = {{-123, 3, "-1"}, {2147483647, 5, "2147"}, {7, 1, ""}, {-9, 2, "-"}, {0, 2, "0"}};
+    for (const Cut& c : cuts) EXPECT_STREQ(longToText(c.value, t, c.size), c.want) << c.value;
 }
 
 TEST(Text, RealToTextTruncatesTheShortestDecimalForm) {
