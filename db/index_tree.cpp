@@ -443,6 +443,17 @@ bool restructure(IndexFile* f, const Order& o, Path& path, int level, const Elem
             placed = true;
         }
     }
+    // A shift of just enough leaves X full, so that the next insert there
+    // (keys added in order land on the same page every time) shifts again,
+    // relinking X's separator each time. The pages that gave or took are
+    // evened out instead, as far as the sibling holds and without moving
+    // the item.
+    auto bytesOf = [&](int a, int b) { return chunkBytes(leaf, a, b); };
+    if (placed && cl > xa)
+        while (cl != ip && cr - cl > 1 && fits(0, cl + 1) && bytesOf(0, cl + 1) <= bytesOf(cl + 1, cr)) ++cl;
+    if (placed && cr < xb)
+        while (cr - 1 != ip && cr - cl > 1 && fits(cr - 1, end) && bytesOf(cr - 1, end) <= bytesOf(cl, cr - 1))
+            --cr;
 
     // Chunks of X's part: one when placed, else a split into two (bytes
     // balanced) or, when no two pages hold it, as many as packing needs.

@@ -280,6 +280,78 @@ INSTANTIATE_TEST_SUITE_P(PageSizes, IndexRandom,
                                            RandomCase{64, 8000, 3}, RandomCase{64, 8000, 4},
                                            RandomCase{512, 12000, 5}, RandomCase{512, 6000, 6}));
 
+// Keys added in order land on the same page again and again, which then
+// gives entries to its neighbour: ascending, descending, and in runs at
+// several places at once (each team's rows of a new period). Cursors keep
+// their entries through every shift, and the file stays sound.
+struct OrderedCase {
+    const char* name;
+    int pageSize;
+    int runs;         // places the keys are added at, in turn
+    bool descending;
+};
+
+class IndexOrdered : public ::testing::TestWithParam<OrderedCase> {};
+
+TEST_P(IndexOrdered, KeysAddedInOrderKeepCursorsAndSoundness) {
+    const OrderedCase& k = GetParam();
+    ScratchDir dir;
+    dbtest::Library library;
+    std::string path = dir.path("ordered.idx");
+    IndexCursor* c = IndexFile::create(path.c_str(), nullptr, k.pageSize);
+    ASSERT_NE(c, nullptr);
+    IndexCursor* early = IndexFile::open(path.c_str());
+    IndexCursor* latest = IndexFile::open(path.c_str());
+    const int count = 1500;
+    auto keyOf = [&](int i) {
+        int step = k.descending ? count - i : i;
+        char b[16];
+        std::snprintf(b, sizeof b, "%02d%05d", step % k.runs, step / k.runs);
+        return std::string(b);
+    };
+    Model model;
+    for (int i = 0; i < count; ++i) {
+        std::string key = keyOf(i);
+        ASSERT_EQ(IndexCursor::insert(c, key.data(), int(key.size()), i, true), 1) << i;
+        model.insert(Entry{key, i});
+        int32_t ref = -1;
+        if (i == 10) {
+            ref = 10;
+            ASSERT_EQ(IndexCursor::findExact(early, key.data(), int(key.size()), &ref), 2);
+        }
+        if (i >= 10) {
+            ASSERT_EQ(IndexCursor::currentRef(early, &ref), 1) << i;
+            ASSERT_EQ(ref, 10) << "step " << i;
+        }
+        ref = i;
+        ASSERT_EQ(IndexCursor::findExact(latest, key.data(), int(key.size()), &ref), 2) << i;
+        if (i % 5 == 0) {
+            IndexCheck check = checkIndexFile(c);
+            ASSERT_TRUE(check.sound) << "step " << i << ": " << check.problem;
+            ASSERT_EQ(check.entries, long(model.size()));
+        }
+    }
+    int32_t ref;
+    auto it = model.begin();
+    ASSERT_EQ(IndexCursor::find(c, "", 0, &ref), 3);
+    do {
+        ASSERT_NE(it, model.end());
+        ASSERT_EQ(ref, it->ref);
+        ++it;
+    } while (IndexCursor::next(c, &ref) == 1);
+    EXPECT_EQ(it, model.end());
+    for (IndexCursor* each : {c, early, latest}) ASSERT_EQ(IndexCursor::close(each), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, IndexOrdered,
+                         ::testing::Values(OrderedCase{"Ascending38", 38, 1, false},
+                                           OrderedCase{"Descending38", 38, 1, true},
+                                           OrderedCase{"Ascending512", 512, 1, false},
+                                           OrderedCase{"Descending512", 512, 1, true},
+                                           OrderedCase{"RunsAt15Places64", 64, 15, false},
+                                           OrderedCase{"RunsAt15Places512", 512, 15, true}),
+                         [](const ::testing::TestParamInfo<OrderedCase>& i) { return std::string(i.param.name); });
+
 // A file with a few levels, for damaging.
 std::vector<uint8_t> sampleFile(const std::string& path, int P, int entries) {
     IndexCursor* c = IndexFile::create(path.c_str(), nullptr, P);
