@@ -13,7 +13,9 @@
 // (SQLite: synchronous=OFF; the units: syncing off); with --sync both do
 // (SQLite: synchronous=FULL with its rollback journal on disk).
 //
-//   bench_season [--sync] [--weeks N] [--players N] [--ours-only]
+//   bench_season [--sync] [--weeks N] [--players N] [--rounds N] [--ours-only]
+// --rounds: how many times the two sides run, in turn (5; the medians and
+// the ratios of the pairs are printed).
 // --ours-only runs the program's side alone in this process (for
 // profiling and system-call counts).
 #include <sqlite3.h>
@@ -55,6 +57,7 @@ struct Figures {
 struct Options {
     bool sync = false;
     bool oursOnly = false;
+    int rounds = 5;
     SeasonSize size;
 };
 
@@ -314,8 +317,10 @@ int main(int argc, char** argv) {
         else if (a == "--ours-only") o.oursOnly = true;
         else if (a == "--weeks" && i + 1 < argc) o.size.weeks = std::atoi(argv[++i]);
         else if (a == "--players" && i + 1 < argc) o.size.players = std::atoi(argv[++i]);
+        else if (a == "--rounds" && i + 1 < argc) o.rounds = std::max(1, std::atoi(argv[++i]));
         else {
-            std::fprintf(stderr, "usage: bench_season [--sync] [--weeks N] [--players N] [--ours-only]\n");
+            std::fprintf(stderr,
+                         "usage: bench_season [--sync] [--weeks N] [--players N] [--rounds N] [--ours-only]\n");
             return 2;
         }
     }
@@ -332,14 +337,58 @@ int main(int argc, char** argv) {
         print("program", ours);
         return good ? 0 : 1;
     }
-    if (!inChild(runOurs, o, ours) || !inChild(runSqlite, o, lite)) {
-        std::fprintf(stderr, "bench_season: a run failed\n");
-        return 1;
+    // The two sides take turns, round by round, so that a machine whose
+    // speed drifts slows both alike; the ratios are taken pair by pair.
+    std::vector<Figures> oursRounds, liteRounds;
+    for (int r = 0; r < o.rounds; ++r) {
+        if (!inChild(runOurs, o, ours) || !inChild(runSqlite, o, lite)) {
+            std::fprintf(stderr, "bench_season: a run failed\n");
+            return 1;
+        }
+        oursRounds.push_back(ours);
+        liteRounds.push_back(lite);
     }
+    if (o.rounds > 1) {
+        std::printf("round  program season  cpu      SQLite season  cpu      ratio (cpu)\n");
+        for (int r = 0; r < o.rounds; ++r) {
+            const Figures &a = oursRounds[std::size_t(r)], &b = liteRounds[std::size_t(r)];
+            std::printf("%5d  %8.1f ms %8.1f ms  %8.1f ms %8.1f ms  %5.2f (%4.2f)\n", r + 1,
+                        a.seasonSeconds * 1000, a.cpuSeconds * 1000, b.seasonSeconds * 1000, b.cpuSeconds * 1000,
+                        a.seasonSeconds / b.seasonSeconds, a.cpuSeconds / b.cpuSeconds);
+        }
+        std::printf("medians of %d rounds:\n", o.rounds);
+    }
+    auto middle = [](std::vector<Figures> list) {
+        Figures m;
+        auto pick = [&](double Figures::*field) {
+            std::vector<double> v;
+            for (const Figures& f : list) v.push_back(f.*field);
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        m.seasonSeconds = pick(&Figures::seasonSeconds);
+        m.cpuSeconds = pick(&Figures::cpuSeconds);
+        m.medianPeriod = pick(&Figures::medianPeriod);
+        m.worstPeriod = pick(&Figures::worstPeriod);
+        long peak = 0;
+        for (const Figures& f : list) peak = std::max(peak, f.peakKilobytes);
+        m.peakKilobytes = peak;
+        return m;
+    };
+    ours = middle(oursRounds);
+    lite = middle(liteRounds);
     print("program (automatic update)", ours);
     print("SQLite, one txn a period", lite);
-    std::printf("ratio program / SQLite: season %.2f (cpu %.2f), period median %.2f; peak memory %.2f\n",
-                ours.seasonSeconds / lite.seasonSeconds, ours.cpuSeconds / lite.cpuSeconds,
-                ours.medianPeriod / lite.medianPeriod, double(ours.peakKilobytes) / double(lite.peakKilobytes));
+    auto ratio = [&](double Figures::*field) {
+        std::vector<double> v;
+        for (std::size_t r = 0; r < oursRounds.size(); ++r)
+            v.push_back(oursRounds[r].*field / liteRounds[r].*field);
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::printf("ratio program / SQLite (median of the pairs): season %.2f (cpu %.2f), period median %.2f; "
+                "peak memory %.2f (largest of the rounds)\n",
+                ratio(&Figures::seasonSeconds), ratio(&Figures::cpuSeconds), ratio(&Figures::medianPeriod),
+                double(ours.peakKilobytes) / double(lite.peakKilobytes));
     return 0;
 }
