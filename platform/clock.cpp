@@ -22,9 +22,22 @@ int64_t hostMonotonicMs() {
 
 // The monotonic scale starts near 0 at the first reading, so the tick
 // counter counts from the start of the run.
-int64_t hostElapsedMs() {
+int64_t hostStartMs() {
     static const int64_t start = hostMonotonicMs();
+    return start;
+}
+
+int64_t hostElapsedMs() {
+    const int64_t start = hostStartMs();
     return hostMonotonicMs() - start;
+}
+
+// The clock the kernel keeps at each tick: no hardware read.
+int64_t hostCoarseElapsedMs() {
+    const int64_t start = hostStartMs();
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000 - start;
 }
 
 }  // namespace
@@ -47,6 +60,11 @@ LocalTime localTime() {
 int64_t monotonicMs() {
     const auto& c = state().clock;
     return c.driven ? c.drivenMs : hostElapsedMs();
+}
+
+int64_t coarseMonotonicMs() {
+    const auto& c = state().clock;
+    return c.driven ? c.drivenMs : hostCoarseElapsedMs();
 }
 
 uint32_t biosTicks() {

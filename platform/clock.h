@@ -22,6 +22,10 @@ LocalTime localTime();
 
 // Milliseconds on a monotonic scale (never goes back, ignores the time of day).
 int64_t monotonicMs();
+// The same scale read the cheap way, a few milliseconds behind at most: for
+// checks made for every record of long work (is it time to look at the
+// keyboard, to draw the progress again?). Driven by tests as monotonicMs.
+int64_t coarseMonotonicMs();
 
 // BIOS ticks since start: monotonic elapsed time x 18.2065 per second.
 // Never wraps within a run, so waits on it cannot hang at midnight.

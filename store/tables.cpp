@@ -25,7 +25,7 @@ constexpr int64_t kTypeAheadIntervalMs = 250;
 int64_t lastTypeAheadDiscard = INT64_MIN / 2;
 
 void discardTypeAhead() {
-    const int64_t now = platform::monotonicMs();
+    const int64_t now = platform::coarseMonotonicMs();
     if (now - lastTypeAheadDiscard < kTypeAheadIntervalMs && now >= lastTypeAheadDiscard) return;
     lastTypeAheadDiscard = now;
     platform::keyFlush();

@@ -36,7 +36,7 @@ ProgressLine progressLines[kProgressRows];
 bool progressLineDue(const char* label, const char* text, int row) {
     if (row < 0 || row >= kProgressRows) return true;
     ProgressLine& line = progressLines[row];
-    const int64_t now = platform::monotonicMs();
+    const int64_t now = platform::coarseMonotonicMs();
     if (line.drawn && line.label == label) {
         if (line.text == text) return false;
         if (now - line.drawnMs < kProgressRedrawMs && now >= line.drawnMs) return false;

@@ -29,9 +29,20 @@ TEST_F(ClockTest, StartsOnFirstAprilNineteenNinetyThreeAtNine) {
 TEST_F(ClockTest, SleepMovesTheClockWithoutWaiting) {
     sleepMs(1500);
     EXPECT_EQ(monotonicMs(), 1500);
+    EXPECT_EQ(coarseMonotonicMs(), 1500);
     LocalTime t = localTime();
     EXPECT_EQ(t.second, 1);
     EXPECT_EQ(t.hundredths, 50);
+}
+
+TEST(HostClock, TheCheapReadingTrailsTheMonotonicScaleByAFewMillisecondsAtMost) {
+    for (int i = 0; i < 100; ++i) {
+        const int64_t before = monotonicMs();
+        const int64_t coarse = coarseMonotonicMs();
+        const int64_t after = monotonicMs();
+        EXPECT_LE(coarse, after);
+        EXPECT_GE(coarse, before - 50);
+    }
 }
 
 TEST_F(ClockTest, SetTimeCarriesOverMidnightAndMonthEnds) {
