@@ -120,6 +120,23 @@ int writeRecordBlock(int handle, long position, int blockLength, const std::uint
     return writeAt(handle, position, bytes, long(length + 2));
 }
 
+int rewriteRecordData(int handle, long position, const std::uint8_t* was, const std::uint8_t* data,
+                      std::size_t length) {
+    auto word = [](const std::uint8_t* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    };
+    std::size_t first = 0;
+    while (first + 8 <= length && word(was + first) == word(data + first)) first += 8;
+    while (first < length && was[first] == data[first]) ++first;
+    if (first == length) return 1;
+    std::size_t end = length;
+    while (end - first >= 8 && word(was + end - 8) == word(data + end - 8)) end -= 8;
+    while (was[end - 1] == data[end - 1]) --end;
+    return writeAt(handle, position + 2 + long(first), data + first, long(end - first));
+}
+
 int nextLiveBlock(int handle, long position, long& found) {
     for (;;) {
         int word = 0;

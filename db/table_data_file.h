@@ -70,6 +70,12 @@ int readBlock(int handle, long position, int& word, std::vector<std::uint8_t>& d
 int writeRecordBlock(int handle, long position, int blockLength, const std::uint8_t* data,
                      std::size_t length);
 
+// Rewrites the data of the live block at `position` (its length word stays)
+// from `was`, the data it holds, to `data`, both `length` bytes: only the
+// bytes from the first to the last that differ are written, or none.
+int rewriteRecordData(int handle, long position, const std::uint8_t* was, const std::uint8_t* data,
+                      std::size_t length);
+
 // The first live block at or after `position` (skipping free blocks):
 // 1 and its position in `found`, 0 at the end of the record area (a zero
 // length word, or a read that comes short at the end of the file).

@@ -43,11 +43,6 @@ FieldDecl fieldDeclFromName(const char* name) {
     return decl;
 }
 
-std::size_t valueSize(const FieldDecl& decl, const char* value) {
-    if (isStringType(decl.type)) return std::strlen(value) + 1;
-    return decl.size;
-}
-
 std::size_t storedSize(const FieldDecl& decl, const std::uint8_t* data, std::size_t available) {
     if (isStringType(decl.type)) {
         const void* end = std::memchr(data, 0, available);

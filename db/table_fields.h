@@ -22,6 +22,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace db {
 
@@ -52,7 +53,9 @@ inline bool isStringType(FieldType type) {
 }
 
 // Stored size of a caller's value (a string's NUL-terminated text).
-std::size_t valueSize(const FieldDecl& decl, const char* value);
+inline std::size_t valueSize(const FieldDecl& decl, const char* value) {
+    return isStringType(decl.type) ? std::strlen(value) + 1 : decl.size;
+}
 
 // Stored size of the value at `data` of which `available` bytes exist;
 // 0 when the value does not fit (a string without its 0 byte, a short

@@ -183,8 +183,11 @@ int Table::updateRecord(Table* tableHandle, Index* index, const char* const* val
     int newBlock = d;
     if (c <= d) {
         newBlock = c + 2 >= d ? d : c;
-        if (writeRecordBlock(table->handle, position, newBlock, data.data(), data.size()) != 1)
-            return fail(tableerr::DataFile);
+        // A block that keeps its length takes only the bytes that changed.
+        const int written =
+            newBlock == d ? rewriteRecordData(table->handle, position, old.data.data(), data.data(), data.size())
+                          : writeRecordBlock(table->handle, position, newBlock, data.data(), data.size());
+        if (written != 1) return fail(tableerr::DataFile);
         if (newBlock != d && freeError(giveBack(space, position + c + 2, d - c - 2)) != 1) return -1;
     } else {
         if (writeNewRecord(table, data, newPosition, newBlock) != 1) return -1;

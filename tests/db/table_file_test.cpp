@@ -2,6 +2,7 @@
 // free-space keys and their odd orders, merging, and the physical walk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "db/table.h"
@@ -186,6 +187,41 @@ TEST_F(TableFile, InPlaceUpdatesGiveBackTheTail) {
     EXPECT_EQ(slice(file, 26, 2), word(-5));
     EXPECT_EQ(Table::check(t), "");
     Table::close(t);
+}
+
+// An update that keeps the block's length leaves the same bytes as the
+// whole record written over the old one, wherever the changes fall.
+TEST_F(TableFile, InPlaceUpdatesLeaveTheWholeRecordsBytes) {
+    const std::string name = "Smithers-and-Company-Limited";
+    struct Case {
+        std::string id, name, salary;
+    } cases[] = {
+        {"7", name, "100"},                           // nothing changes
+        {"9", name, "100"},                           // the first byte
+        {"7", "Smithers-and-Compxny-Limited", "100"}, // one in the middle
+        {"7", name, "109"},                           // the last before its 0
+        {"8", "Smithers-and-Company-Limitex", "900"}, // several apart
+        {"7", name.substr(1), "100"},                 // one shorter: the block keeps 35
+    };
+    for (const Case& c : cases) {
+        Table* t = make();
+        long p = add(t, "7", name, "100");
+        add(t, "8", "Next");
+        Bytes before = bytes("t.db");
+        const char* v[] = {c.id.c_str(), c.name.c_str(), c.salary.c_str()};
+        ASSERT_EQ(Table::updateRecord(t, at(t, p), v), 1);
+        Bytes expected = before;
+        Bytes data;
+        for (const std::string* f : {&c.id, &c.name, &c.salary}) {
+            data.insert(data.end(), f->begin(), f->end());
+            data.push_back(0);
+        }
+        std::copy(data.begin(), data.end(), expected.begin() + p + 2);
+        EXPECT_EQ(bytes("t.db"), expected) << c.name;
+        EXPECT_EQ(Table::check(t), "");
+        Table::close(t);
+        ASSERT_EQ(Table::removeFiles(dos("t").c_str()), 1);
+    }
 }
 
 TEST_F(TableFile, PhysicalWalkStopsAtAZeroLengthWord) {
