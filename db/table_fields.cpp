@@ -79,33 +79,35 @@ std::uint64_t zerosAt(const std::uint8_t* data, std::size_t length, std::size_t 
 
 }  // namespace
 
-// The 0 bytes are found 64 at a time: a record is mostly short strings, and
-// one scan of its bytes costs less than a search per field.
+// The 0 bytes are found 64 at a time and taken in turn, each ending the
+// string field it meets: a record is mostly short strings, and one scan of
+// its bytes costs less than a search per field.
 int splitRecord(const FieldDecl* decls, int count, const std::uint8_t* data, std::size_t length,
                 const std::uint8_t** fields, std::size_t* used) {
-    std::size_t base = 0;  // zeros covers the 64 bytes from base; base <= at
+    // zeros: the 0 bytes of the 64 from base that are at or after `at`.
+    std::size_t base = 0;
     std::uint64_t zeros = zerosAt(data, length, 0);
     std::size_t at = 0;
     int i = 0;
     for (; i < count; ++i) {
         std::size_t next;
         if (isStringType(decls[i].type)) {
-            std::size_t p = at;
-            for (;;) {
-                if (p - base < 64) {
-                    const std::uint64_t ahead = zeros >> (p - base);
-                    if (ahead != 0) break;
-                    p = base + 64;
-                }
-                if (p >= length) break;
-                base = p;
+            while (zeros == 0 && base + 64 < length) {
+                base += 64;
                 zeros = zerosAt(data, length, base);
             }
-            if (p >= length) break;
-            next = p + std::size_t(std::countr_zero(zeros >> (p - base))) + 1;
+            if (zeros == 0) break;
+            next = base + std::size_t(std::countr_zero(zeros)) + 1;
+            zeros &= zeros - 1;
         } else {
             if (length - at < decls[i].size) break;
             next = at + decls[i].size;
+            if (next - base < 64) {
+                zeros &= ~std::uint64_t(0) << (next - base);
+            } else {
+                base = next;
+                zeros = base < length ? zerosAt(data, length, base) : 0;
+            }
         }
         fields[i] = data + at;
         at = next;
