@@ -251,17 +251,22 @@ void rebuildNotesIndex() {
 
 namespace {
 
+// The slots of the layout in a record buffer.
+void slotsOf(const TableSchema& schema, char* buffer, char* (&slots)[kMaxSlots]) {
+    int offset = 0;
+    for (int i = 0; i < schema.fieldCount; ++i) {
+        slots[i] = buffer + offset;
+        offset += schema.widths[i];
+    }
+}
+
 // The record operations share one routine over the slots of the layout.
 int recordOperation(db::Table* table, const TableSchema& schema, char* buffer,
                     db::Index* index, int operation) {
     discardTypeAhead();
     if (table == nullptr) return -1;
     char* slots[kMaxSlots];
-    int offset = 0;
-    for (int i = 0; i < schema.fieldCount; ++i) {
-        slots[i] = buffer + offset;
-        offset += schema.widths[i];
-    }
+    slotsOf(schema, buffer, slots);
     auto terminated = [&] {
         for (int i = 0; i < schema.fieldCount; ++i)
             if (std::memchr(slots[i], 0, std::size_t(schema.widths[i])) == nullptr) return false;
@@ -286,6 +291,20 @@ int recordOperation(db::Table* table, const TableSchema& schema, char* buffer,
     default:
         return -1;
     }
+}
+
+// A read of the fields listed (ending with -1) alone: the other slots are
+// not copied into.
+int readSomeFields(db::Table* table, const TableSchema& schema, char* buffer, db::Index* index,
+                   const int* fields) {
+    discardTypeAhead();
+    if (table == nullptr) return -1;
+    char* all[kMaxSlots];
+    slotsOf(schema, buffer, all);
+    char* slots[kMaxSlots] = {};
+    for (const int* f = fields; *f >= 0; ++f)
+        if (*f < schema.fieldCount) slots[*f] = all[*f];
+    return db::Table::readFields(table, index, slots, schema.widths) == db::result::Ok ? 0 : -1;
 }
 
 }  // namespace
@@ -341,6 +360,10 @@ int farmRecord(FarmRecord& record, db::Index* index, int operation) {
 int playerRecord(PlayerRecord& record, db::Index* index, int operation) {
     return recordOperation(shared.player.table, kPlayerSchema, reinterpret_cast<char*>(&record),
                            index, operation);
+}
+int playerFields(PlayerRecord& record, db::Index* index, const int* fields) {
+    return readSomeFields(shared.player.table, kPlayerSchema, reinterpret_cast<char*>(&record), index,
+                          fields);
 }
 int statsRecord(StatsRecord& record, db::Index* index, int operation) {
     return recordOperation(shared.stats.table, kStatsSchema, reinterpret_cast<char*>(&record),

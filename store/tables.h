@@ -119,6 +119,15 @@ constexpr int RECORD_READ = 3;
 int farmRecord(FarmRecord& record, db::Index* index, int operation);
 int playerRecord(PlayerRecord& record, db::Index* index, int operation);
 int statsRecord(StatsRecord& record, db::Index* index, int operation);
+// Read only the fields numbered in `fields` (in the schema's order; ending
+// with -1) of the record the index is on; the other slots keep what they
+// held. 0, or -1 as a whole read would fail (a value longer than its slot,
+// in any field).
+constexpr int kPlayerIdField = 1;
+constexpr int kPlayerFlTeamField = 6;
+constexpr int kPlayerStatusField = 8;
+constexpr int kPlayerFirstPeriodField = 12;  // Period01; PeriodNN is 11 + NN
+int playerFields(PlayerRecord& record, db::Index* index, const int* fields);
 int transRecord(TransRecord& record, db::Index* index, int operation);
 
 // Position `index` of `table` on the first record whose leading key field

@@ -166,27 +166,40 @@ private:
     std::vector<std::string> others_;
 };
 
+// Player slot k as the merge expects it: its statistics emptied (a slot of
+// another length emptied whole) and, for a fantasy-team player the file
+// does not name, his team and status stamped. True when that changed it.
+bool prepareSlotOf(PlayerRecord& player, int k, int16_t teams, const IdSet& merging) {
+    char* slot = player.Period[k];
+    char before[sizeof player.Period[k]];
+    std::memcpy(before, slot, sizeof before);
+    if (std::strlen(slot) != std::size_t(kPeriodStatsLength))
+        copyText(player.Period[k], kEmptyPeriodStats);
+    else
+        std::memcpy(slot + 3, kEmptyPeriodStats + 3, kPeriodStatsLength - 3);
+    if (onTeam(player.Fl_team, teams) && !merging.has(player.Id))
+        stampPeriodSlot(player.Period[k], player.Fl_team, player.Status);
+    return std::memcmp(before, slot, sizeof before) != 0;
+}
+
 // emptyPeriodSlot and stampPeriodExcept in one walk over the players, each
-// read once and written only when his slot changes. 0 or -1.
+// read once (only the fields that decide, unless his slot changes) and
+// written only when his slot changes. 0 or -1.
 int prepareSlot(int k, const IdSet& merging) {
     PlayerTable& players = tables().player;
     if (players.table == nullptr || k < 0 || k >= kPlayerPeriodCount) return -1;
     int16_t teams = 0;
     if (recordCount(kTeamFileName, teams) != LEAGUE_FILE_OK) teams = 0;
+    const int deciding[] = {kPlayerIdField, kPlayerFlTeamField, kPlayerStatusField,
+                            kPlayerFirstPeriodField + k, -1};
     PlayerRecord player{};
     for (int r = db::Table::first(players.table, players.id); r == db::result::Ok && !aborted();
          r = db::Table::next(players.table, players.id)) {
+        if (playerFields(player, players.id, deciding) != 0) continue;
+        if (!prepareSlotOf(player, k, teams, merging)) continue;
+        // The whole record, changed the same way.
         if (playerRecord(player, players.id, RECORD_READ) != 0) continue;
-        char* slot = player.Period[k];
-        char before[sizeof player.Period[k]];
-        std::memcpy(before, slot, sizeof before);
-        if (std::strlen(slot) != std::size_t(kPeriodStatsLength))
-            copyText(player.Period[k], kEmptyPeriodStats);
-        else
-            std::memcpy(slot + 3, kEmptyPeriodStats + 3, kPeriodStatsLength - 3);
-        if (onTeam(player.Fl_team, teams) && !merging.has(player.Id))
-            stampPeriodSlot(player.Period[k], player.Fl_team, player.Status);
-        if (std::memcmp(before, slot, sizeof before) == 0) continue;
+        prepareSlotOf(player, k, teams, merging);
         if (playerRecord(player, players.id, RECORD_UPDATE) != 0) return -1;
     }
     return 0;

@@ -518,6 +518,21 @@ TEST_F(TablesTest, RecordOperationsAddReadUpdateAndDelete) {
     ASSERT_EQ(playerRecord(p, t.id, RECORD_READ), 0);
     EXPECT_STREQ(p.Name, "Baker, Tom");
 
+    // Some fields alone: the others keep what the buffer held.
+    EXPECT_STREQ(kPlayerSchema.fields[kPlayerIdField], "Id");
+    EXPECT_STREQ(kPlayerSchema.fields[kPlayerFlTeamField], "Fl_team");
+    EXPECT_STREQ(kPlayerSchema.fields[kPlayerStatusField], "Status");
+    EXPECT_STREQ(kPlayerSchema.fields[kPlayerFirstPeriodField + 34], "Period35");
+    PlayerRecord part{};
+    copyText(part.Name, "kept");
+    const int some[] = {kPlayerIdField, kPlayerFlTeamField, kPlayerFirstPeriodField + 34, -1};
+    ASSERT_EQ(playerFields(part, t.id, some), 0);
+    EXPECT_STREQ(part.Id, "100002");
+    EXPECT_STREQ(part.Fl_team, "01");
+    EXPECT_STREQ(part.Period[34], kSlot);
+    EXPECT_STREQ(part.Name, "kept");
+    EXPECT_STREQ(part.Status, "");
+
     // Walking a key with the helpers.
     int count = 0;
     if (seekPlayers(t.flTeam, "01") == 0) {
@@ -555,6 +570,8 @@ TEST_F(TablesTest, AStoredNameOfNineteenCharactersCannotBeRead) {
     PlayerRecord read{};
     EXPECT_EQ(playerRecord(read, t.id, RECORD_READ), -1);
     EXPECT_EQ(db::Table::error(), db::tableerr::ValueTooLong);
+    const int idAlone[] = {kPlayerIdField, -1};  // fails as the whole read does
+    EXPECT_EQ(playerFields(read, t.id, idAlone), -1);
 
     // The record operation refuses to write such a slot at all.
     std::memset(p.Name, 'A', sizeof p.Name);
