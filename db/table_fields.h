@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace db {
 
@@ -55,6 +56,30 @@ inline bool isStringType(FieldType type) {
 // Stored size of a caller's value (a string's NUL-terminated text).
 inline std::size_t valueSize(const FieldDecl& decl, const char* value) {
     return isStringType(decl.type) ? std::strlen(value) + 1 : decl.size;
+}
+
+// Copies a value's n bytes: the usual short ones with a few moves of fixed
+// size (each pair overlapping as needed) rather than a call.
+inline void copyValue(void* destination, const void* source, std::size_t n) {
+    auto* to = static_cast<std::uint8_t*>(destination);
+    const auto* from = static_cast<const std::uint8_t*>(source);
+    auto pair = [&](auto width) {
+        constexpr std::size_t w = decltype(width)::value;
+        std::uint8_t head[w], tail[w];
+        std::memcpy(head, from, w);
+        std::memcpy(tail, from + n - w, w);
+        std::memcpy(to, head, w);
+        std::memcpy(to + n - w, tail, w);
+    };
+    if (n > 32) std::memcpy(to, from, n);
+    else if (n >= 16) pair(std::integral_constant<std::size_t, 16>{});
+    else if (n >= 8) pair(std::integral_constant<std::size_t, 8>{});
+    else if (n >= 4) pair(std::integral_constant<std::size_t, 4>{});
+    else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
 }
 
 // Stored size of the value at `data` of which `available` bytes exist;

@@ -243,12 +243,12 @@ std::size_t entryKey(int number, const KeyField* keyFields, const FieldDecl* tab
             std::size_t n = text - from;
             if (kf.limited && n > std::size_t(kf.length)) n = std::size_t(kf.length);
             if (length + n + 1 > capacity) return 0;
-            std::memcpy(out + length, value + from, n);
+            copyValue(out + length, value + from, n);
             length += n;
             out[length++] = 0;
         } else {
             if (length + decl.size > capacity) return 0;
-            std::memcpy(out + length, value, decl.size);
+            copyValue(out + length, value, decl.size);
             length += decl.size;
         }
     }

@@ -116,7 +116,7 @@ int encodeRecord(TableState* table, const char* const* values, std::vector<std::
     std::uint8_t* at = data.data();
     for (int i = 0; i < count; ++i) {
         std::size_t size = i < 256 ? sizes[i] : valueSize(table->decls[std::size_t(i)], values[i]);
-        std::memcpy(at, values[i], size);
+        copyValue(at, values[i], size);
         at += size;
     }
     return 1;

@@ -1,7 +1,6 @@
 // The record operations: reading the current record, adding, changing and
 // deleting records with every index kept in step.
 #include <cstring>
-#include <type_traits>
 
 #include "db/table_internal.h"
 
@@ -17,28 +16,6 @@ namespace {
 Key& keySlot(std::vector<Key>& keys, std::size_t n) {
     if (keys.size() <= n) keys.resize(n + 1);
     return keys[n];
-}
-
-// Copies a field's bytes; the usual short ones with a few moves of fixed
-// size (each pair overlapping as needed) rather than a call.
-void copyField(char* to, const std::uint8_t* from, std::size_t n) {
-    auto pair = [&](auto width) {
-        constexpr std::size_t w = decltype(width)::value;
-        std::uint8_t head[w], tail[w];
-        std::memcpy(head, from, w);
-        std::memcpy(tail, from + n - w, w);
-        std::memcpy(to, head, w);
-        std::memcpy(to + n - w, tail, w);
-    };
-    if (n > 32) std::memcpy(to, from, n);
-    else if (n >= 16) pair(std::integral_constant<std::size_t, 16>{});
-    else if (n >= 8) pair(std::integral_constant<std::size_t, 8>{});
-    else if (n >= 4) pair(std::integral_constant<std::size_t, 4>{});
-    else if (n > 0) {
-        to[0] = char(from[0]);
-        to[n / 2] = char(from[n / 2]);
-        to[n - 1] = char(from[n - 1]);
-    }
 }
 
 }  // namespace
@@ -60,7 +37,7 @@ int Table::readFields(Table* tableHandle, Index* index, char* const* buffers, co
         const std::uint8_t* start = starts[i];
         std::size_t size = std::size_t((i + 1 < count ? starts[i + 1] : end) - start);
         if (sizes && std::size_t(sizes[i] < 0 ? 0 : sizes[i]) < size) return fail(tableerr::ValueTooLong);
-        if (buffers[i]) copyField(buffers[i], start, size);
+        if (buffers[i]) copyValue(buffers[i], start, size);
     }
     return 1;
 }

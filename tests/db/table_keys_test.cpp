@@ -54,6 +54,19 @@ TEST(TableFields, SuffixesGiveTypesSizesAndMinimumContributions) {
     }
 }
 
+// Values of every length up to past the longest short copy: the bytes
+// arrive, and nothing on either side of them is touched.
+TEST(TableFields, ValuesCopyExactlyTheirBytes) {
+    for (std::size_t n = 0; n <= 40; ++n) {
+        Bytes from(n), to(n + 16, 0xEE);
+        for (std::size_t i = 0; i < n; ++i) from[i] = std::uint8_t(i + 1);
+        copyValue(to.data() + 8, from.data(), n);
+        EXPECT_EQ(Bytes(to.begin() + 8, to.begin() + 8 + long(n)), from) << n;
+        EXPECT_EQ(Bytes(to.begin(), to.begin() + 8), Bytes(8, 0xEE)) << n;
+        EXPECT_EQ(Bytes(to.end() - 8, to.end()), Bytes(8, 0xEE)) << n;
+    }
+}
+
 // Records of strings and fixed fields of every length, cut at every byte:
 // the split finds what storedSize finds field by field.
 TEST(TableFields, SplittingFindsEveryFieldWholeOrNot) {
