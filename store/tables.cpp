@@ -268,8 +268,11 @@ int recordOperation(db::Table* table, const TableSchema& schema, char* buffer,
     char* slots[kMaxSlots];
     slotsOf(schema, buffer, slots);
     auto terminated = [&] {
+        // Most slots end with their 0 byte (a full period slot does): no search then.
         for (int i = 0; i < schema.fieldCount; ++i)
-            if (std::memchr(slots[i], 0, std::size_t(schema.widths[i])) == nullptr) return false;
+            if ((schema.widths[i] < 1 || slots[i][schema.widths[i] - 1] != 0) &&
+                std::memchr(slots[i], 0, std::size_t(schema.widths[i])) == nullptr)
+                return false;
         return true;
     };
     switch (operation) {

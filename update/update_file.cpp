@@ -251,6 +251,8 @@ int applyUpdateFile(const char* path, const PeriodMark& mark, UpdateFileReport* 
     // record past the end of the file does not read.)
     std::vector<UpdateRecord> records;
     std::vector<bool> usable;
+    // Room for a season's file at once (the count may be damaged: no more).
+    records.reserve(std::size_t(std::clamp(count, 0, 4096)));
     UpdateRecordFault fault;
     int usableCount = 0;
     for (int32_t r = 1; r <= count && !aborted(); ++r) {
