@@ -275,7 +275,8 @@ TEST_F(UnitTest, AJournalCutShortTouchedNothingAndOnlyItsLabelCounts) {
 // back, which leaves the journal for the next start) the file is as before;
 // the commit that succeeds leaves exactly what the edits say.
 TEST_F(UnitTest, EditsWithinBlocksReachTheFileWholeOrNotAtAll) {
-    dbtest::Bytes before(6 * 4096 + 700);
+    // (Big enough that the journal of the cut takes more than one write.)
+    dbtest::Bytes before(24 * 4096 + 700);
     for (std::size_t i = 0; i < before.size(); ++i) before[i] = std::uint8_t(i * 7 + 3);
     writeBytes("raw.bin", before);
     dbtest::Bytes model = before;
@@ -302,7 +303,7 @@ TEST_F(UnitTest, EditsWithinBlocksReachTheFileWholeOrNotAtAll) {
         cut(4 * 4096 + 1000);
         put(4 * 4096 + 990, dbtest::Bytes(20, 'E'));  // across the cut
         put(5 * 4096, {'F', 'F'});
-        put(8 * 4096, {'G', 'G'});                  // past the old end
+        put(26 * 4096, {'G', 'G'});                 // past the old end
     };
     // Round 0 fails putting the file back too; then the commit fails at
     // each write in turn until it gets through.
