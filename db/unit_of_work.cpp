@@ -126,8 +126,10 @@ bool applyChange(const OpenFile& f) {
     if (c.originalLength >= 0 && c.keptLength < c.originalLength &&
         platform::dosSetLength(f.handle, c.keptLength) != 0)
         return false;
-    // (Filled before it is written: not cleared first.)
-    static std::uint8_t* bytes = new (std::nothrow) std::uint8_t[kChunk];
+    // (Filled before it is written: not cleared first. Kept for the next
+    // commit.)
+    static std::uint8_t* bytes = nullptr;
+    if (!bytes) bytes = new (std::nothrow) std::uint8_t[kChunk];
     if (!bytes) return false;
     for (const unitfiles::Extent& e : c.dirty)
         for (long at = 0; at < e.length; at += kChunk) {
