@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "store/league_files.h"
 #include "store/season_display.h"
@@ -165,11 +166,13 @@ int compileTeamPeriod(FantasyTeam& team, db::Index* players, int k) {
     twoDigitKey(team.number, key);
     if (seekPlayers(players, key) != 0) return 0;
     showCompileLine("Compiling", team.name);
+    // His position and the period's slot are all the totals need.
+    const int fields[] = {kPlayerMlPosField, kPlayerFirstPeriodField + k, -1};
     int state = 0;
     while (state == 0) {
         if (aborted()) return -1;
         PlayerRecord player{};
-        if (playerRecord(player, players, RECORD_READ) != 0) return -1;
+        if (playerFields(player, players, fields) != 0) return -1;
         if (player.Period[k][2] != '5') addSlotToTotals(team, player.Period[k], isPitcher(player));
         state = nextMatchingPlayer(players, key);
     }
@@ -232,15 +235,22 @@ void rankLowestFirst(StandingsList& list) { rankList(list, false); }
 int rankAndStore(const PeriodMark& mark, int m) {
     if (m > kStandingsCapacity - 1) m = kStandingsCapacity - 1;
     bool anyEntry = false;
+    // The teams do not change while they are ranked: read once, for the
+    // first category.
+    std::vector<FantasyTeam> teams;
     for (int c = 0; c < kCategoryCount; ++c) {
         if (aborted()) return -1;
         showCompileLine("  Sorting", compileCategoryNames[c]);
+        if (c == 0) {
+            teams.resize(std::size_t(std::max(m, 0)));
+            for (int j = 0; j < m; ++j) {
+                teams[std::size_t(j)].number = int16_t(j);
+                if (loadTeam(teams[std::size_t(j)]) != LEAGUE_FILE_OK) return -1;
+            }
+        }
         StandingsList list;
         int n = 0;
-        for (int j = 0; j < m; ++j) {
-            FantasyTeam team;
-            team.number = int16_t(j);
-            if (loadTeam(team) != LEAGUE_FILE_OK) return -1;
+        for (const FantasyTeam& team : teams) {
             if (team.deleted == 1) continue;
             list.entries[n] = StandingsEntry{team.number, int16_t(n), categoryValue(team, c), 0.0, int16_t(c)};
             ++n;

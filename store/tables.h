@@ -124,6 +124,7 @@ int statsRecord(StatsRecord& record, db::Index* index, int operation);
 // held. 0, or -1 as a whole read would fail (a value longer than its slot,
 // in any field).
 constexpr int kPlayerIdField = 1;
+constexpr int kPlayerMlPosField = 4;
 constexpr int kPlayerFlTeamField = 6;
 constexpr int kPlayerStatusField = 8;
 constexpr int kPlayerFirstPeriodField = 12;  // Period01; PeriodNN is 11 + NN

@@ -520,6 +520,7 @@ TEST_F(TablesTest, RecordOperationsAddReadUpdateAndDelete) {
 
     // Some fields alone: the others keep what the buffer held.
     EXPECT_STREQ(kPlayerSchema.fields[kPlayerIdField], "Id");
+    EXPECT_STREQ(kPlayerSchema.fields[kPlayerMlPosField], "Ml_pos");
     EXPECT_STREQ(kPlayerSchema.fields[kPlayerFlTeamField], "Fl_team");
     EXPECT_STREQ(kPlayerSchema.fields[kPlayerStatusField], "Status");
     EXPECT_STREQ(kPlayerSchema.fields[kPlayerFirstPeriodField + 34], "Period35");
