@@ -86,7 +86,10 @@ TEST(TableFields, SplittingFindsEveryFieldWholeOrNot) {
             else if (random(3) == 0) record.back() = 0;  // 0 bytes inside fixed fields mean nothing
         }
         for (std::size_t length = 0; length <= record.size(); ++length) {
+            // A 0 byte just past the cut: a split that looked beyond it
+            // would take a string as whole.
             Bytes cut(record.begin(), record.begin() + long(length));
+            cut.push_back(0);
             const std::uint8_t* expected[std::size(decls)] = {};
             int whole = 0;
             std::size_t at = 0;
