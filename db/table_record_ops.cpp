@@ -116,7 +116,8 @@ int Table::addRecord(Table* tableHandle, Index* index, const char* const* values
             return fail(tableerr::IndexFile);
         }
     }
-    for (Index* j : indexes) syncState(j);
+    // (The indexes' states are looked up again when next used: this
+    // operation's end counts as a change.)
     if (index == nullptr) return 1;
     if (index->number == 0) {
         index->state = 1;
@@ -175,10 +176,8 @@ int Table::updateRecord(Table* tableHandle, Index* index, const char* const* val
         Index* i = indexes[n];
         if (IndexCursor::replace(i->cursor, oldKeys[n].bytes, int(oldKeys[n].length), int32_t(position),
                                  newKeys[n].bytes, int(newKeys[n].length), int32_t(newPosition),
-                                 i->unique == 0) == 1) {
-            syncState(i);
+                                 i->unique == 0) == 1)
             continue;
-        }
         // Undo: the old values go back as a new record and every index is
         // pointed at it.
         holdIndexError();
@@ -238,7 +237,6 @@ int Table::deleteRecord(Table* tableHandle, Index* index) {
             IndexCursor::remove(indexes[n]->cursor, keys[n].bytes, int(keys[n].length),
                                 int32_t(position)) != 1)
             ok = false;
-        syncState(indexes[n]);
     }
     if (Index* p = physicalIndex(table)) {
         if (p->state == 1 && p->position == position)
