@@ -18,7 +18,10 @@
 // FULL, journal on disk). Each run is its own child process, so its peak
 // memory is its own.
 //
-//   bench_engine_vs_sqlite [--runs N] [--buffers N] [--sync] [--sweep] [--engine-only]
+//   bench_engine_vs_sqlite [--runs N] [--rounds N] [--buffers N] [--sync] [--sweep] [--engine-only]
+// --rounds N: the four children take turns N times (1), so that a machine
+// whose speed drifts slows all alike; the times are the medians over the
+// rounds, and each ratio the median of the rounds' pairs.
 // --sweep runs the engine alone with several page-cache buffer counts;
 // --engine-only runs the engine alone in this process (for profiling; with
 // --units, with units).
@@ -374,10 +377,12 @@ Result inChild(Run run) {
 
 int main(int argc, char** argv) {
     int runs = 3;
+    int rounds = 1;
     int buffers = 0;
     bool sweep = false, engineOnly = false, units = false, sync = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--buffers") && i + 1 < argc) buffers = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--sweep")) sweep = true;
         else if (!std::strcmp(argv[i], "--engine-only")) engineOnly = true;
@@ -411,33 +416,54 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    Result engine = inChild([&](Times& t) {
-        if (buffers > 0) db::Table::setCacheBufferCount(buffers);
-        runEngine(dir, runs, t);
-    });
-    Result withUnits = inChild([&](Times& t) {
-        if (buffers > 0) db::Table::setCacheBufferCount(buffers);
-        runEngine(dir, runs, t, true, sync);
-    });
-    Result autocommit = inChild([&](Times& t) { runSqlite(dir, runs, false, sync, t); });
-    Result batched = inChild([&](Times& t) { runSqlite(dir, runs, true, sync, t); });
+    std::vector<Result> engine, withUnits, autocommit, batched;
+    for (int round = 0; round < rounds; ++round) {
+        engine.push_back(inChild([&](Times& t) {
+            if (buffers > 0) db::Table::setCacheBufferCount(buffers);
+            runEngine(dir, runs, t);
+        }));
+        withUnits.push_back(inChild([&](Times& t) {
+            if (buffers > 0) db::Table::setCacheBufferCount(buffers);
+            runEngine(dir, runs, t, true, sync);
+        }));
+        autocommit.push_back(inChild([&](Times& t) { runSqlite(dir, runs, false, sync, t); }));
+        batched.push_back(inChild([&](Times& t) { runSqlite(dir, runs, true, sync, t); }));
+    }
     std::system(("rm -rf '" + dir + "'").c_str());
 
-    std::printf("player table, %d players, 5 indexes, %d runs; page cache %d buffers (median ms)\n", kPlayers, runs,
-                buffers > 0 ? buffers : db::Table::cacheBufferCount());
+    std::printf("player table, %d players, 5 indexes, %d runs", kPlayers, runs);
+    if (rounds > 1) std::printf(" in each of %d rounds", rounds);
+    std::printf("; page cache %d buffers (median ms)\n", buffers > 0 ? buffers : db::Table::cacheBufferCount());
     std::printf("%s\n", sync ? "synced to disk (units synced; sqlite synchronous=FULL)"
                             : "not synced (units unsynced; sqlite synchronous=OFF, journal in memory)");
     std::printf("%-8s %9s %12s %12s %8s %12s %8s\n", "phase", "engine", "sqlite auto", "engine units",
                 "ratio", "sqlite txn", "ratio");
-    auto line = [&](const char* phase, double e, double a, double u, double b) {
-        std::printf("%-8s %9.2f %12.2f %12.2f %8.2f %12.2f %8.2f\n", phase, e, a, u, e / a, b, u / b);
+    using Field = double Result::*;
+    auto over = [&](const std::vector<Result>& list, Field f) {
+        std::vector<double> v;
+        for (const Result& r : list) v.push_back(r.*f);
+        return median(v);
     };
-    line("add", engine.add, autocommit.add, withUnits.add, batched.add);
-    line("update", engine.update, autocommit.update, withUnits.update, batched.update);
-    line("walk", engine.walk, autocommit.walk, withUnits.walk, batched.walk);
-    line("churn", engine.churn, autocommit.churn, withUnits.churn, batched.churn);
+    auto pairs = [&](const std::vector<Result>& a, const std::vector<Result>& b, Field f) {
+        std::vector<double> v;
+        for (std::size_t r = 0; r < a.size(); ++r) v.push_back(a[r].*f / b[r].*f);
+        return median(v);
+    };
+    auto line = [&](const char* phase, Field f) {
+        std::printf("%-8s %9.2f %12.2f %12.2f %8.2f %12.2f %8.2f\n", phase, over(engine, f), over(autocommit, f),
+                    over(withUnits, f), pairs(engine, autocommit, f), over(batched, f), pairs(withUnits, batched, f));
+    };
+    line("add", &Result::add);
+    line("update", &Result::update);
+    line("walk", &Result::walk);
+    line("churn", &Result::churn);
     std::printf("ratios: engine / sqlite auto, engine units / sqlite txn\n");
+    auto peak = [](const std::vector<Result>& list) {
+        long most = 0;
+        for (const Result& r : list) most = std::max(most, r.peakKb);
+        return most;
+    };
     std::printf("peak memory KB: engine %ld, engine units %ld, sqlite autocommit %ld, sqlite transactions %ld\n",
-                engine.peakKb, withUnits.peakKb, autocommit.peakKb, batched.peakKb);
+                peak(engine), peak(withUnits), peak(autocommit), peak(batched));
     return 0;
 }
