@@ -45,6 +45,7 @@ FieldDecl fieldDeclFromName(const char* name) {
 
 std::size_t storedSize(const FieldDecl& decl, const std::uint8_t* data, std::size_t available) {
     if (isStringType(decl.type)) {
+        if (available == 0) return 0;  // (data may then be null)
         const void* end = std::memchr(data, 0, available);
         if (end == nullptr) return 0;
         return static_cast<const std::uint8_t*>(end) - data + 1;
