@@ -36,20 +36,16 @@ now() { date +%s%N; }
 # files (long enough that most kills land while the update works).
 "$season" "$build/data/mlteams.db" template 1000 10 23 10
 
-# The uninterrupted runs, and how long each took (nanoseconds).
+# The uninterrupted runs.
 cp -a template ref-update
-start=$(now)
 "$quillor" update --home ref-update > /dev/null
-update_time=$(( $(now) - start ))
 "$dump" ref-update > ref-update.txt
 
 # The trades start from a season whose weeks are applied.
 cp -a ref-update trades-template
 rm -f trades-template/quillor.lck
 cp -a trades-template ref-trades
-start=$(now)
 "$book" ref-trades $trades
-trades_time=$(( $(now) - start ))
 "$dump" ref-trades > ref-trades.txt
 
 # run KIND HOME: the work of one kind, to the end. start KIND HOME: the
@@ -68,6 +64,25 @@ start() {
   esac
 }
 
+# How long a run of KIND from TEMPLATE takes (nanoseconds): the fastest of
+# three, so that the kills fall while a run with the files cached still
+# works.
+fastest() {
+  local best=0 t
+  for _ in 1 2 3; do
+    rm -rf timing
+    cp -a "$2" timing
+    t=$(now)
+    run "$1" timing > /dev/null 2>&1
+    t=$(( $(now) - t ))
+    if [ "$best" -eq 0 ] || [ "$t" -lt "$best" ]; then best=$t; fi
+  done
+  rm -rf timing
+  echo "$best"
+}
+update_time=$(fastest update template)
+trades_time=$(fastest trades trades-template)
+
 failures=0
 trial_kind() {
   local kind=$1 template time reference killed=0 differ=0
@@ -78,8 +93,7 @@ trial_kind() {
   for ((i = 1; i <= trials; i++)); do
     rm -rf trial
     cp -a "$template" trial
-    # A moment within the first half of the uninterrupted run's time (the
-    # first run was the slowest: the trials find the files cached).
+    # A moment within the first half of an uninterrupted run's time.
     local delay_ns=$(( (RANDOM * 32768 + RANDOM) % (time / 2 + 1) ))
     start "$kind" trial
     local pid=$!
