@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "db/changed_span.h"
 #include "db/engine_file.h"
 #include "db/little_endian.h"
 
@@ -122,19 +123,11 @@ int writeRecordBlock(int handle, long position, int blockLength, const std::uint
 
 int rewriteRecordData(int handle, long position, const std::uint8_t* was, const std::uint8_t* data,
                       std::size_t length) {
-    auto word = [](const std::uint8_t* p) {
-        std::uint64_t w;
-        std::memcpy(&w, p, 8);
-        return w;
-    };
-    std::size_t first = 0;
-    while (first + 8 <= length && word(was + first) == word(data + first)) first += 8;
-    while (first < length && was[first] == data[first]) ++first;
-    if (first == length) return 1;
-    std::size_t end = length;
-    while (end - first >= 8 && word(was + end - 8) == word(data + end - 8)) end -= 8;
-    while (was[end - 1] == data[end - 1]) --end;
-    return writeAt(handle, position + 2 + long(first), data + first, long(end - first));
+    const long n = long(length);
+    const long first = firstDifference(was, data, n);
+    if (first == n) return 1;
+    const long end = first + lastDifference(was + first, data + first, n - first);
+    return writeAt(handle, position + 2 + first, data + first, end - first);
 }
 
 int nextLiveBlock(int handle, long position, long& found) {

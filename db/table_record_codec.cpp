@@ -90,25 +90,20 @@ const TableRecord* recordAt(TableState* table, long position) {
 // The record data for caller values; error 7 when a value is missing or the
 // record is longer than a length word can say.
 int encodeRecord(TableState* table, const char* const* values, std::vector<std::uint8_t>& data) {
-    if (values == nullptr) {
+    auto refused = [&] {
         data.clear();
         return fail(tableerr::DataFile);
-    }
+    };
+    if (values == nullptr) return refused();
     std::size_t sizes[256];
     std::size_t total = 0;
     int count = table->header.fieldCount;
     for (int i = 0; i < count; ++i) {
-        if (values[i] == nullptr) {
-            data.clear();
-            return fail(tableerr::DataFile);
-        }
+        if (values[i] == nullptr) return refused();
         std::size_t size = valueSize(table->decls[std::size_t(i)], values[i]);
         if (i < 256) sizes[i] = size;
         total += size;
-        if (total > std::size_t(kMaxRecordData)) {
-            data.clear();
-            return fail(tableerr::DataFile);
-        }
+        if (total > std::size_t(kMaxRecordData)) return refused();
     }
     // (Not cleared first: only bytes beyond the last record's are zeroed
     // before they are overwritten.)

@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 
+#include "db/changed_span.h"
 #include "platform/dosfs.h"
 
 namespace db::unitfiles {
@@ -185,30 +186,6 @@ bool eachBlock(long offset, long count, Step step) {
         at += take;
     }
     return true;
-}
-
-// Where a and b first differ in [0, n), or n.
-long firstDifference(const std::uint8_t* a, const std::uint8_t* b, long n) {
-    long i = 0;
-    for (std::uint64_t x, y; i + 8 <= n; i += 8) {
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        if (x != y) break;
-    }
-    while (i < n && a[i] == b[i]) ++i;
-    return i;
-}
-
-// One past where a and b last differ in [0, n), or 0.
-long lastDifference(const std::uint8_t* a, const std::uint8_t* b, long n) {
-    long i = n;
-    for (std::uint64_t x, y; i >= 8; i -= 8) {
-        std::memcpy(&x, a + i - 8, 8);
-        std::memcpy(&y, b + i - 8, 8);
-        if (x != y) break;
-    }
-    while (i > 0 && a[i - 1] == b[i - 1]) --i;
-    return i;
 }
 
 // Bytes [from, to) of block n are about to change. Where the commit will
